@@ -1,0 +1,365 @@
+// Group specificities (PrimSpec), specificities per part (CalcSpecTot) and chronological
+// specificities (PrimSpecChr) on small hand-made partitions.
+//
+// Expected rows come from tests/engine/specificites_reference.py, which applies the rules of the
+// three calculators to the same tables of counts with an independent high-precision coefficient
+// (mpmath); the unrounded values all lie well away from a rounding boundary.
+
+#include "engine/calcspectot.h"
+#include "engine/primspec.h"
+#include "engine/primspecchr.h"
+
+#include "base_fixture.h"
+#include "engine/charg1.h"
+#include "engine/partition.h"
+#include "engine/segrep.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+void PrintTo(const StructSpecChr &l, std::ostream *o)
+{
+    *o << "(" << l.Entite << " f" << l.f << " c" << l.Coef << " " << l.Premiere << ".." << l.Derniere << ")";
+}
+
+namespace {
+
+using talmer::test::InTempDir;
+using talmer::test::makeBase;
+
+// A text with one marker <p=value> per part, followed by each word as often as given.
+std::string TexteParParties(const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> &parties)
+{
+    std::string texte;
+    for (const auto &[valeur, mots] : parties) {
+        texte += "<p=" + valeur + ">\n";
+        for (const auto &[mot, n] : mots)
+            for (int i = 0; i < n; ++i)
+                texte += mot + " ";
+        texte += "\n";
+    }
+    return texte;
+}
+
+struct Ligne {
+    std::string forme;
+    std::int32_t F, f, coef;
+};
+
+class GroupeTest : public InTempDir {
+protected:
+    // Parts x (81 occurrences), y (52), z (41); the words sized so that the filters show.
+    void SetUp() override
+    {
+        base = makeBase(TexteParParties({
+                            {"x", {{"a", 30}, {"c", 10}, {"d", 12}, {"e", 10}, {"g", 9}, {"h", 10}}},
+                            {"y", {{"b", 30}, {"c", 10}, {"d", 12}}},
+                            {"z", {{"a", 5}, {"b", 5}, {"c", 30}, {"d", 1}}},
+                        }),
+                        "");
+        ASSERT_TRUE(base);
+        partition = std::make_unique<Partition>(base.get(), base->LocFormDic("p", false));
+        ASSERT_EQ(partition->NbParties(), 3);
+        ASSERT_EQ(partition->NbOccPartie(0), 81);
+    }
+
+    std::vector<Ligne> Lignes(const std::vector<StructSpec> &liste)
+    {
+        std::vector<Ligne> r;
+        for (const StructSpec &s : liste) {
+            const char *g = s.Entite > base->Nbart() ? "seg" : base->RetourneGraphie(s.Entite, true);
+            r.push_back({g, s.F, s.f, s.Coef});
+        }
+        return r;
+    }
+
+    std::unique_ptr<charg1> base;
+    std::unique_ptr<Partition> partition;
+};
+
+bool operator==(const Ligne &a, const Ligne &b)
+{
+    return a.forme == b.forme && a.F == b.F && a.f == b.f && a.coef == b.coef;
+}
+
+std::ostream &operator<<(std::ostream &o, const Ligne &l)
+{
+    return o << "(" << l.forme << " " << l.F << " " << l.f << " " << l.coef << ")";
+}
+
+int appels0 = 0, appels1 = 0;
+void Compte(std::int32_t phase)
+{
+    (phase == 0 ? appels0 : appels1)++;
+}
+
+TEST_F(GroupeTest, OnePartAgainstAllSortedByCoefficient)
+{
+    partition->Selectionne(0, true);
+    PrimSpec spec(partition.get(), 1);
+    appels0 = appels1 = 0;
+    spec.SetProgression(Compte);
+    spec.Calcule();
+    EXPECT_EQ(spec.TailleCorpus(), 174);
+    EXPECT_EQ(spec.TaillePartie(), 81);
+    // b (F 35) never occurs in x: a form absent from the target parts gets no row. e (F 10, the
+    // minimum frequency) is tested, g (F 9) is not. e and h tie: entity order (e before h).
+    const std::vector<Ligne> attendu = {{"a", 35, 30, 8}, {"e", 10, 10, 4}, {"h", 10, 10, 4}, {"c", 50, 10, -6}};
+    EXPECT_EQ(Lignes(spec.Liste()), attendu);
+    // Fewer than 100 forms: one call, after the first form; no segment phase.
+    EXPECT_EQ(appels0, 1);
+    EXPECT_EQ(appels1, 0);
+
+    partition->FixeFreqMin(9);
+    PrimSpec spec9(partition.get(), 1);
+    spec9.Calcule();
+    // g (F 9) is entity 6, after h (F 10, entity 5).
+    const std::vector<Ligne> attendu9 = {{"a", 35, 30, 8}, {"e", 10, 10, 4}, {"h", 10, 10, 4}, {"g", 9, 9, 4}, {"c", 50, 10, -6}};
+    EXPECT_EQ(Lignes(spec9.Liste()), attendu9);
+}
+
+TEST_F(GroupeTest, TwoTargetParts)
+{
+    partition->Selectionne(0, true);
+    partition->Selectionne(2, true);
+    PrimSpec spec(partition.get(), 1);
+    spec.Calcule();
+    EXPECT_EQ(spec.TaillePartie(), 122);
+    const std::vector<Ligne> attendu = {{"a", 35, 35, 7}, {"e", 10, 10, 3}, {"h", 10, 10, 3},
+                                        {"c", 50, 40, 2}, {"d", 25, 13, -3}, {"b", 35, 5, -15}};
+    EXPECT_EQ(Lignes(spec.Liste()), attendu);
+}
+
+TEST_F(GroupeTest, DivisorTruncatesBothSizes)
+{
+    partition->Selectionne(2, true);
+    PrimSpec spec(partition.get(), 3);
+    spec.Calcule();
+    EXPECT_EQ(spec.TailleCorpus(), 58);   // 174 / 3
+    EXPECT_EQ(spec.TaillePartie(), 13);   // 41 / 3 = 13.67
+    const std::vector<Ligne> attendu = {{"d", 25, 1, -4}};
+    EXPECT_EQ(Lignes(spec.Liste()), attendu);
+}
+
+TEST_F(GroupeTest, NothingCheckedGivesNothing)
+{
+    partition->Selectionne(0, true);
+    for (int k = 0; k < 3; ++k)
+        partition->Coche(k, false);
+    PrimSpec spec(partition.get(), 1);
+    spec.Calcule();
+    EXPECT_EQ(spec.TailleCorpus(), 0);
+    EXPECT_EQ(spec.NbLignes(), 0);
+}
+
+TEST_F(GroupeTest, SegmentsAbsentFromTheTargetCanBeUnderUsed)
+{
+    // Two segments made by hand on occurrences of b in part y: 12 of them, and 9 (below the
+    // minimum frequency).
+    const std::vector<std::int32_t> b = base->LocOccFor(base->LocFormDic("b", true));
+    SegRep sr(base.get(), {});
+    ASSERT_TRUE(sr.OuvreFichiers());
+    const std::int32_t bb[] = {base->LocFormDic("b", true), base->LocFormDic("b", true)};
+    sr.AjouteSegment({bb[0], bb[1]}, std::vector<std::int32_t>(b.begin(), b.begin() + 12));
+    sr.AjouteSegment({bb[0], bb[1]}, std::vector<std::int32_t>(b.begin(), b.begin() + 9));
+    base->AssigneSR(&sr);
+    partition->Selectionne(0, true);
+    PrimSpec spec(partition.get(), 1);
+    appels0 = appels1 = 0;
+    spec.SetProgression(Compte);
+    spec.Calcule();
+    const std::vector<Ligne> attendu = {{"a", 35, 30, 8}, {"e", 10, 10, 4}, {"h", 10, 10, 4},
+                                        {"seg", 12, 0, -4}, {"c", 50, 10, -6}};
+    EXPECT_EQ(Lignes(spec.Liste()), attendu);
+    EXPECT_EQ(spec.Liste()[3].Entite, base->Nbart() + 1);
+    EXPECT_EQ(appels0, 1);
+    EXPECT_EQ(appels1, 1);
+    base->AssigneSR(nullptr);
+}
+
+TEST_F(GroupeTest, PerPartColumnsOfTheCheckedParts)
+{
+    partition->Coche(1, false);
+    partition->Selectionne(2, true);
+    appels0 = appels1 = 0;
+    CalcSpecTot tot(partition.get(), true, true, Compte, nullptr);
+    ASSERT_EQ(tot.NbPartiesCalculees(), 2);
+    EXPECT_EQ(tot.IndicesParties(), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(appels0, 2);   // one per column
+    // The selected flags are as before.
+    EXPECT_FALSE(partition->EstSelectionnee(0));
+    EXPECT_FALSE(partition->EstSelectionnee(1));
+    EXPECT_TRUE(partition->EstSelectionnee(2));
+
+    // Column 0 is part x, column 1 part z, each against x + z (122 occurrences).
+    const std::map<std::string, std::pair<int, int>> attendu = {
+        {"a", {4, -4}}, {"c", {-12, 12}}, {"d", {3, -3}}, {"e", {3, 0}}, {"h", {3, 0}},
+        {"b", {0, 0}},   // F = 5 over the checked parts: below the minimum frequency
+        {"g", {0, 0}},
+    };
+    for (const auto &[forme, coefs] : attendu) {
+        const std::int32_t e = base->LocFormDic(forme.c_str(), true);
+        EXPECT_EQ(tot.RetourneSpec(e, 0), coefs.first) << forme;
+        EXPECT_EQ(tot.RetourneSpec(e, 1), coefs.second) << forme;
+    }
+    EXPECT_EQ(tot.RetourneSpec(0, 2), 0);
+    EXPECT_EQ(tot.RetourneSpec(0, -1), 0);
+    // The index answers as a walk of the column's rows would.
+    for (int k = 0; k < 2; ++k)
+        for (const StructSpec &l : tot.Colonne(k)->Liste())
+            EXPECT_EQ(tot.RetourneSpec(l.Entite, k), l.Coef);
+    EXPECT_EQ(tot.Colonne(0)->TailleCorpus(), 122);
+}
+
+TEST_F(GroupeTest, PerPartWithoutCheckedPart)
+{
+    for (int k = 0; k < 3; ++k)
+        partition->Coche(k, false);
+    CalcSpecTot tot(partition.get(), false, false, nullptr, nullptr);
+    EXPECT_EQ(tot.NbPartiesCalculees(), 0);
+    EXPECT_TRUE(tot.IndicesParties().empty());
+    EXPECT_EQ(tot.RetourneSpec(0, 0), 0);
+    EXPECT_EQ(tot.Colonne(0), nullptr);
+}
+
+void Echoue(std::int32_t)
+{
+    throw std::runtime_error("interrompu");
+}
+
+TEST_F(GroupeTest, PerPartRestoresTheSelectionWhenAComputationFails)
+{
+    partition->Selectionne(1, true);
+    EXPECT_THROW(CalcSpecTot(partition.get(), false, false, Echoue, nullptr), std::runtime_error);
+    EXPECT_FALSE(partition->EstSelectionnee(0));
+    EXPECT_TRUE(partition->EstSelectionnee(1));
+    EXPECT_FALSE(partition->EstSelectionnee(2));
+}
+
+// Chronological specificities: six parts of 300 occurrences, padded with forms that occur at most
+// once per part (never above the minimum frequency).
+class ChronoTest : public InTempDir {
+protected:
+    void Construit(const std::vector<std::pair<std::string, std::vector<int>>> &formes, int taille = 300)
+    {
+        const std::size_t parties = formes.front().second.size();
+        std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> texte;
+        for (std::size_t k = 0; k < parties; ++k) {
+            std::vector<std::pair<std::string, int>> mots;
+            int n = 0;
+            for (const auto &[forme, comptes] : formes) {
+                mots.emplace_back(forme, comptes[k]);
+                n += comptes[k];
+            }
+            for (int i = 0; n < taille; ++i, ++n)
+                mots.emplace_back("z" + std::to_string(i), 1);
+            texte.emplace_back(std::string(1, static_cast<char>('A' + k)), mots);
+        }
+        base = makeBase(TexteParParties(texte), "");
+        ASSERT_TRUE(base);
+        partition = std::make_unique<Partition>(base.get(), base->LocFormDic("p", false));
+        ASSERT_EQ(partition->NbParties(), static_cast<std::int32_t>(parties));
+    }
+    std::int32_t E(const char *forme) { return base->LocFormDic(forme, true); }
+
+    std::unique_ptr<charg1> base;
+    std::unique_ptr<Partition> partition;
+};
+
+TEST_F(ChronoTest, RunsAndTheirInversions)
+{
+    Construit({
+        {"u", {0, 0, 0, 67, 67, 66}},    // under-used over 0..2
+        {"w", {0, 0, 200, 0, 0, 0}},     // 0..2, 1..2 and 2..2 all reach the floor
+        {"m", {50, 50, 0, 0, 50, 50}},   // under-used over 2..3
+        {"q", {10, 0, 0, 0, 0, 0}},      // frequency equal to the minimum frequency
+        {"r", {11, 0, 0, 0, 0, 0}},
+    });
+    PrimSpecChr chr(partition.get(), 5, 10);
+    chr.Calcule();
+    EXPECT_EQ(chr.NbParties(), 6);
+    const std::vector<StructSpecChr> attendu = {
+        {E("m"), 0, -39, 2, 3},    // a negative run that touches neither end stays as it is
+        // Under-use of 0..2 at the floor ties with the over-use of 3..5; the first run visited
+        // wins and is reported as the over-use of the parts after it, with the f of 0..2.
+        {E("u"), 0, 51, 3, 5},
+        {E("w"), 200, 51, 0, 2},   // equal magnitudes: the smaller first part, then the shorter run
+        {E("r"), 11, 10, 0, 0},
+    };
+    EXPECT_EQ(chr.Lignes(), attendu);
+}
+
+TEST_F(ChronoTest, UnderUseUpToTheLastPart)
+{
+    // Over-use of 0..3 and under-use of 4..5 are the same event with the same magnitude; whichever
+    // the last bits favour, the row reads over-use of 0..3.
+    Construit({{"v", {50, 50, 50, 50, 0, 0}}});
+    PrimSpecChr chr(partition.get(), 5, 10);
+    chr.Calcule();
+    ASSERT_EQ(chr.NbLignes(), 1);
+    const StructSpecChr &l = chr.Ligne(0);
+    EXPECT_EQ(l.Entite, E("v"));
+    EXPECT_EQ(l.Coef, 39);
+    EXPECT_EQ(l.Premiere, 0);
+    EXPECT_EQ(l.Derniere, 3);
+    EXPECT_TRUE(l.f == 200 || l.f == 0) << l.f;
+}
+
+TEST_F(ChronoTest, OnePartIsNeverSignificant)
+{
+    Construit({{"a", {40}}}, 100);
+    PrimSpecChr chr(partition.get(), 5, 10);
+    chr.Calcule();
+    EXPECT_EQ(chr.NbLignes(), 0);
+}
+
+TEST_F(ChronoTest, TheTenSortCodes)
+{
+    Construit({
+        {"u", {0, 0, 0, 67, 67, 66}},
+        {"w", {0, 0, 200, 0, 0, 0}},
+        {"m", {50, 50, 0, 0, 50, 50}},
+        {"r", {11, 0, 0, 0, 0, 0}},
+    });
+    PrimSpecChr chr(partition.get(), 5, 10);
+    chr.Calcule();
+    ASSERT_EQ(chr.NbLignes(), 4);
+    // Rows: m (F 200, f 0, -39, 2..3), u (200, 0, 51, 3..5), w (200, 200, 51, 0..2),
+    // r (11, 11, 10, 0..0). Equal keys come in entity order (m, u, w, r).
+    const std::int32_t m = E("m"), u = E("u"), w = E("w"), r = E("r");
+    ASSERT_LT(m, u);
+    ASSERT_LT(u, w);
+    ASSERT_LT(w, r);
+    const std::vector<std::int32_t> attendu[10] = {
+        {m, r, u, w},   // 0 alphabetical
+        {w, u, r, m},   // 1
+        {r, m, u, w},   // 2 total frequency
+        {m, u, w, r},   // 3
+        {r, w, m, u},   // 4 run: (0,0) (0,2) (2,3) (3,5)
+        {u, m, w, r},   // 5
+        {m, u, r, w},   // 6 sub-frequency
+        {w, r, m, u},   // 7
+        {m, r, u, w},   // 8 coefficient
+        {u, w, r, m},   // 9
+    };
+    for (int code = 0; code < 10; ++code) {
+        chr.Trie(9 - code);   // start from another order each time
+        chr.Trie(code);
+        std::vector<std::int32_t> ordre;
+        for (const StructSpecChr &l : chr.Lignes())
+            ordre.push_back(l.Entite);
+        EXPECT_EQ(ordre, attendu[code]) << "code " << code;
+    }
+    const std::vector<StructSpecChr> avant = chr.Lignes();
+    chr.Trie(10);
+    chr.Trie(-1);
+    EXPECT_EQ(chr.Lignes(), avant);
+}
+
+} // namespace
