@@ -501,6 +501,9 @@ void TFenConcor::AjouteAuRapport()
     const QString legende = EchappeTexte(Traduit(prefixe) + EnUnicode(g->Nom()));
     const std::string titre = EnCodePageTexteHtml(Traduit(prefixe)) + EchappeTexte(g->Nom());
     const std::string codePage = JeuDAffichage().GetCodePage();
+    // The report's contexts take the length the spin shows now, even when it changed after the
+    // last display; the screen keeps the length it was built with until the next one.
+    const std::int32_t longueur = SpinLgCont->value();
 
     std::vector<std::pair<QString, std::string>> fichiers;
     if (inventaireAffiche_) {
@@ -509,9 +512,9 @@ void TFenConcor::AjouteAuRapport()
     } else {
         fichiers.emplace_back(nom + QStringLiteral(".html"),
                               PageConcordance(*base_, *concordance_, EnteteCourante(true), titre,
-                                              longueurAffichee_, codePage));
+                                              longueur, codePage));
         fichiers.emplace_back(nom + QStringLiteral(".xml"),
-                              FragmentXml(*base_, *concordance_, longueurAffichee_, codePage));
+                              FragmentXml(*base_, *concordance_, longueur, codePage));
     }
     QStringList ecrits;
     for (const auto &[fichierNom, contenu] : fichiers) {

@@ -146,13 +146,6 @@ void Concordance::Trie(int sens)
     Regroupe(partition_);
 }
 
-std::int32_t PartieDeGroupe(const Partition &partition, std::int32_t p)
-{
-    if (partition.NbZones() == 0 || p < partition.ZoneNo(0).Debut)
-        return -1;
-    return partition.PartieDePosition(p);
-}
-
 void Concordance::Regroupe(const Partition *partition)
 {
     partition_ = partition;
@@ -168,7 +161,7 @@ void Concordance::Regroupe(const Partition *partition)
     parPartie_.assign(static_cast<std::size_t>(std::max(nbParties, 0)), 0);
     std::vector<std::int32_t> parties(occurrences_.size());
     for (std::size_t i = 0; i < occurrences_.size(); ++i) {
-        const std::int32_t k = PartieDeGroupe(*partition, occurrences_[i]);
+        const std::int32_t k = partition->PartieDePosition(occurrences_[i]);
         parties[i] = k >= 0 && k < nbParties ? k : -1;
         if (parties[i] >= 0)
             ++parPartie_[static_cast<std::size_t>(parties[i])];

@@ -71,15 +71,16 @@ public:
 
     // The lines as shown: without a partition, every occurrence in order; with one, part by part
     // in the partition's order, each part's occurrences in the current order behind a heading,
-    // the parts without occurrence left out, and occurrences outside every part (the text before
-    // the first key marker) not shown. Computed by Regroupe.
+    // the parts without occurrence left out. An occurrence goes to the part of its position, so
+    // the text before the first key marker goes to the first zone's part, as in the table of
+    // forms by parts. Computed by Regroupe.
     struct Ligne {
         std::int32_t position = 0;
         std::int32_t partie = -1;  // -1 without grouping
     };
     void Regroupe(const Partition *partition);
     const std::vector<Ligne> &Lignes() const { return lignes_; }
-    // Occurrences of part k shown (the heading's count); 0 without grouping.
+    // Lines listed under part k (the heading's count); 0 without grouping.
     std::int32_t NbDansPartie(std::int32_t k) const;
     const Partition *Groupement() const { return partition_; }
 
@@ -91,10 +92,6 @@ private:
     const Partition *partition_ = nullptr;
     int sens_ = 0;
 };
-
-// The part of position p as the partition counts its groups: the part of the zone that holds it,
-// -1 before the first key marker or outside the text.
-std::int32_t PartieDeGroupe(const Partition &partition, std::int32_t p);
 
 // Writes lines [debut, fin) of the concordance's shown lines, with the part headings: a heading
 // stands before the first line of its part in the range.

@@ -217,6 +217,29 @@ TEST_F(FenConcorTest, ReportItemsOfTwoWindowsNeverShareANameAndFollowWhatIsShown
     rapport.Abandonne();
 }
 
+TEST_F(FenConcorTest, ReportContextsTakeTheSpinsLengthWhenThePageIsBuilt)
+{
+    QStandardItemModel arbre;
+    Rapport::InitArbreRapport(&arbre);
+    Rapport rapport(&arbre, base_.get());
+    FixeRapportCourant(&rapport);
+    fen_->SpinLgCont->setValue(40);
+    Cherche("chien");
+    fen_->SpinLgCont->setValue(10); // not displayed again
+    fen_->AjouteAuRapport();
+    FixeRapportCourant(nullptr);
+    const std::string dossier = rapport.DossierTemporaire().toStdString();
+    EXPECT_NE(readFile(dossier + "conc0.html").find("\n  debut le&nbsp;<span class=\"tgenstyle\">chien</span>&nbsp;"
+                                                    "voit le chat \n"),
+              std::string::npos);
+    EXPECT_NE(readFile(dossier + "conc0.xml").find("<contexte>  debut le</contexte><pole>chien</pole>"
+                                                   "<contexte>voit le chat </contexte>"),
+              std::string::npos);
+    // The screen keeps the length it was shown with until it is shown again.
+    EXPECT_EQ(Lignes().rfind(std::string(32, ' ') + "debut le&nbsp;", 0), 0u);
+    rapport.Abandonne();
+}
+
 TEST_F(FenConcorTest, ReportCaptionEscapesTheGroupsSpelling)
 {
     QStandardItemModel arbre;

@@ -36,6 +36,8 @@ const char *const Texte = "debut <p=un> le chien voit le chat .\n<p=deux> le cha
 const std::string L3 = "     debut&nbsp;<span class=\"tgenstyle\">le</span>&nbsp;chien voit \n";
 const std::string L6 = "chien voit&nbsp;<span class=\"tgenstyle\">le</span>&nbsp;chat . le \n";
 const std::string L12 = " le chat .&nbsp;<span class=\"tgenstyle\">le</span>&nbsp;chat voit \n";
+// The line of "debut", at position 0.
+const std::string L0 = "          &nbsp;<span class=\"tgenstyle\">debut</span>&nbsp;le chien voit \n";
 
 const std::string Tete = "<html>\n<head>\n"
                          "<meta http-equiv=\"Content-Type\" content=\"text/html;charset=windows-1252\" />"
@@ -121,6 +123,33 @@ TEST_F(PagesTest, ScreenPagesSplitTheLinesKeepingPartHeadings)
               Tete + "<pre><font size=2>" + un + L6 + Fin);
 }
 
+TEST_F(PagesTest, TextBeforeTheFirstMarkerIsListedUnderTheFirstZonesPart)
+{
+    // Positions: 0 le, 1 chat, 2 dort, 3 ".", 4-5 <p=un>, 6 le, 7 chien, 8 ".", 9-10 <p=deux>,
+    // 11 le, 12 loup, 13 ".". Parts: deux (0), un (1); the first zone is un's.
+    const std::unique_ptr<charg1> base =
+        talmer::test::makeBase("le chat dort . <p=un> le chien . <p=deux> le loup .", ".", "loup");
+    ASSERT_TRUE(base);
+    Partition p(base.get(), base->LocFormDic("p", false));
+    ASSERT_EQ(p.NbParties(), 2);
+    const std::int32_t le = base->LocFormDic("le", true);
+    Concordance c(*base, base->LocOccFor(le));
+    c.Regroupe(&p);
+    ASSERT_EQ(c.Lignes().size(), 3u);
+    const std::int32_t attendu[][2] = {{11, 0}, {0, 1}, {6, 1}}; // position, part
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.Lignes()[i].position, attendu[i][0]) << i;
+        EXPECT_EQ(c.Lignes()[i].partie, attendu[i][1]) << i;
+    }
+    EXPECT_EQ(c.NbDansPartie(0), 1);
+    EXPECT_EQ(c.NbDansPartie(1), 2);
+    Entete e;
+    const std::string page = talmer::PageEcran(*base, c, e, 0, 1000, 10, "1252");
+    EXPECT_NE(page.find("\n<br><b>Partie : un, Nombre de contextes : 2</b><br>\n"
+                        "          &nbsp;<span class=\"tgenstyle\">le</span>&nbsp;chat dort \n"),
+              std::string::npos);
+}
+
 TEST_F(PagesTest, ReportPageGroupedByPartAndItsXmlFragment)
 {
     const std::int32_t formes[] = {0, 4}; // le, debut
@@ -143,11 +172,9 @@ TEST_F(PagesTest, ReportPageGroupedByPartAndItsXmlFragment)
         "<td>Date : jeudi 10 d\xE9" "cembre 2026 - 16:05</td>\n<td>Partition = p</td>\n</table>"
         "<pre><font size=2>Concordance de : le+<br> (tri apr\xE8s)<br><br>\n"
         "\n<br><b>Partie : deux, Nombre de contextes : 1</b><br>\n" + L12 +
-        "\n<br><b>Partie : un, Nombre de contextes : 2</b><br>\n" + L6 + L3 + Fin;
+        "\n<br><b>Partie : un, Nombre de contextes : 3</b><br>\n" + L6 + L3 + L0 + Fin;
+    // "debut" lies before the first key marker, <p=un>: it is listed and counted under "un".
     EXPECT_EQ(talmer::PageConcordance(*base_, c, e, "Concordance de : le+", 10, "1252"), attendu);
-    // "debut" lies before the first key marker: in no part, here as in the partition's counts.
-    EXPECT_EQ(c.NbDansPartie(0), p.NbPositionsDansPartie(&groupe, 0));
-    EXPECT_EQ(c.NbDansPartie(1), p.NbPositionsDansPartie(&groupe, 1));
 
     // The fragment lists every occurrence in the current order, without part headings.
     const std::string xml = talmer::FragmentXml(*base_, c, 10, "1252");
