@@ -83,9 +83,8 @@ std::unique_ptr<PrimSpec> CalculeSpecEvolutive(Partition &partition, FnProgressi
         *partie = i;
     if (i < 0)
         return nullptr;
-    GardeDrapeaux garde(partition);
     // The reference stops at part i, and the target is part i alone: a part out of the
-    // reference must not count in the target's size either.
+    // reference must not count in the target's size either. The caller puts the flags back.
     for (std::int32_t k = 0; k < partition.NbParties(); ++k) {
         if (k > i)
             partition.Coche(k, false);
@@ -258,6 +257,9 @@ void TFenParamSpecDiac::BitBtnOKClick()
     hide();
     std::int32_t partie = -1;
     std::unique_ptr<PrimSpec> calcul;
+    // The run limits the flags to part i; they come back once the list is made (or the run
+    // fails), so that the list, its chip and the groups dragged from it take part i's colour.
+    GardeDrapeaux garde(*partition_);
     // Stopped by the user: the chronological run that would follow does not start either.
     if (!CalculeAvecProgression(parentWidget(), Traduit("Calcul des spécificités évolutives…"), [&] {
             calcul = CalculeSpecEvolutive(*partition_, PasProgression, &partie);
@@ -271,6 +273,7 @@ void TFenParamSpecDiac::BitBtnOKClick()
         liste_ = liste;
         liste->Affiche();
     }
+    garde.Restaure();
     accept();
 }
 

@@ -51,8 +51,11 @@ std::int32_t PremiereCible(const Partition &partition);
 std::unique_ptr<PrimSpec> CalculeSpecGroupe(Partition &partition, std::int32_t diviseur, FnProgression pas);
 
 // Evolutive specificities: the first part i both checked and selected, alone, against the checked
-// parts up to and including i. Every flag is put back afterwards, also when the computation
-// fails. Null (nothing computed) when there is no such part; *partie receives i.
+// parts up to and including i. The flags stay as the run sets them (the parts after i
+// unchecked, part i alone selected), also when the computation fails: the caller keeps them
+// beforehand (GardeDrapeaux) and puts them back once it has made the list, which is made with
+// part i alone selected. Null (nothing computed, no flag changed) when there is no such part;
+// *partie receives i.
 std::unique_ptr<PrimSpec> CalculeSpecEvolutive(Partition &partition, FnProgression pas, std::int32_t *partie);
 
 // The message shown when a run has no target part.

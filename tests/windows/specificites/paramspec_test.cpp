@@ -1,6 +1,7 @@
 // The specificity parameter dialogs and the runs they start.
 #include "windows/specificites/paramspec.h"
 
+#include "windows/specificites/drapeaux.h"
 #include "windows/specificites/fenspecgrp.h"
 #include "windows/specificites/pagesc.h"
 
@@ -62,26 +63,26 @@ TEST_F(QuatreParties, EvolutiveRunComparesTheTargetAloneWithThePartsUpToIt)
 {
     // c selected: c (4 words) against a, b, c (9 words).
     partition->Selectionne(2, true);
-    std::vector<bool> avant = Drapeaux();
     std::int32_t partie = -1;
     std::unique_ptr<PrimSpec> calcul = CalculeSpecEvolutive(*partition, nullptr, &partie);
     ASSERT_TRUE(calcul);
     EXPECT_EQ(partie, 2);
     EXPECT_EQ(calcul->TailleCorpus(), 9);
     EXPECT_EQ(calcul->TaillePartie(), 4);
-    EXPECT_EQ(Drapeaux(), avant);
+    // Left to the caller to put back: d unchecked, c alone selected.
+    EXPECT_EQ(Drapeaux(), (std::vector<bool>{true, false, true, false, true, true, false, false}));
 
     // b and d selected: b alone against a and b; d, out of the reference, is out of the target.
+    partition->Coche(3, true);
     partition->Selectionne(2, false);
     partition->Selectionne(1, true);
     partition->Selectionne(3, true);
-    avant = Drapeaux();
     calcul = CalculeSpecEvolutive(*partition, nullptr, &partie);
     ASSERT_TRUE(calcul);
     EXPECT_EQ(partie, 1);
     EXPECT_EQ(calcul->TailleCorpus(), 5);
     EXPECT_EQ(calcul->TaillePartie(), 3);
-    EXPECT_EQ(Drapeaux(), avant);
+    EXPECT_EQ(Drapeaux(), (std::vector<bool>{true, false, true, true, false, false, false, false}));
 }
 
 void Echoue(std::int32_t)
@@ -89,11 +90,13 @@ void Echoue(std::int32_t)
     throw std::runtime_error("interrompu");
 }
 
-TEST_F(QuatreParties, RunsWithoutTargetAndFailuresPutTheFlagsBack)
+TEST_F(QuatreParties, RunsWithoutTargetChangeNothingAndTheGuardPutsTheFlagsBackAfterAFailure)
 {
     std::int32_t partie = 0;
+    const std::vector<bool> initiaux = Drapeaux();
     EXPECT_EQ(CalculeSpecEvolutive(*partition, nullptr, &partie), nullptr);
     EXPECT_EQ(partie, -1);
+    EXPECT_EQ(Drapeaux(), initiaux);
     // The group run on an empty target: a part of size 0, where nothing departs from chance,
     // at the most lenient threshold too.
     partition->FixeSeuil(100);
@@ -107,8 +110,34 @@ TEST_F(QuatreParties, RunsWithoutTargetAndFailuresPutTheFlagsBack)
     partition->Selectionne(1, true);
     partition->Coche(3, false);
     const std::vector<bool> avant = Drapeaux();
-    EXPECT_THROW(CalculeSpecEvolutive(*partition, Echoue, &partie), std::runtime_error);
+    {
+        GardeDrapeaux garde(*partition);
+        EXPECT_THROW(CalculeSpecEvolutive(*partition, Echoue, &partie), std::runtime_error);
+    }
     EXPECT_EQ(Drapeaux(), avant);
+}
+
+TEST_F(QuatreParties, EvolutiveListIsMadeWithItsPartAloneSelectedAndTakesItsColour)
+{
+    DialoguesMuets dialogues;
+    constexpr std::int32_t Rouge = 0x0000FF, Vert = 0x00FF00;
+    partition->FixeCouleur(1, Rouge);
+    partition->FixeCouleur(3, Vert);
+    partition->Selectionne(1, true);
+    partition->Selectionne(3, true);
+    const std::vector<bool> avant = Drapeaux();
+    TFenParamSpecDiac dialogue(nullptr, partition.get());
+    dialogue.ChkSpChr()->setChecked(false);
+    dialogue.SpinFreqMin()->setValue(1);
+    dialogue.BitBtnOKClick();
+    TFenSpecGrp *liste = dialogue.Liste();
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->LbCorpRef()->text(), QStringLiteral("Partie : b"));
+    // Red, b's colour, not the blue of parts of different colours.
+    EXPECT_EQ(liste->Pastille(), QColor(255, 0, 0));
+    EXPECT_EQ(liste->ListeSpecifs()->couleur, Rouge);
+    EXPECT_EQ(Drapeaux(), avant);
+    delete liste;
 }
 
 TEST_F(QuatreParties, GroupDialogStartsFromItsOwnValuesAndStoresThemOnOk)
