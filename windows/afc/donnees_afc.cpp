@@ -95,14 +95,14 @@ std::optional<AvancementAFC> LitAvancementAFC(std::string_view ligne)
 }
 
 std::optional<DimensionsAFC> ValideDimensions(std::string_view ni, std::string_view nj, std::string_view nf,
-                                              std::int32_t formesRetenues, std::int32_t nbParties)
+                                              std::int32_t nbFormes, std::int32_t nbParties)
 {
     const std::optional<std::int32_t> vi = EntierSaisi(ni), vj = EntierSaisi(nj), vf = EntierSaisi(nf);
     if (!vi || !vj || !vf)
         return std::nullopt;
     if (!(1 < *vf && *vf < *vi && *vf < *vj))
         return std::nullopt;
-    if (*vj != nbParties || *vi > formesRetenues)
+    if (*vj != nbParties || *vi > nbFormes)
         return std::nullopt;
     return DimensionsAFC{*vi, *vj, *vf};
 }

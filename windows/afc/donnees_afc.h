@@ -28,11 +28,13 @@ struct DimensionsAFC {
 // nothing when the text is not one or leaves the 32-bit range.
 std::optional<std::int32_t> EntierSaisi(std::string_view texte);
 
-// The dimensions are valid when the three texts are integers, 1 < NF, NF < NI, NF < NJ, NJ is
-// the number of parts of the table and NI does not exceed the forms that reach the minimum
-// frequency (the rows that exist). Nothing otherwise.
+// The dimensions are valid when the three texts are integers, 1 < NF, NF < NI and NF < NJ. NI
+// may pass the forms that reach the minimum frequency (the rows of forms 0 to NI-1 are there
+// for any NI up to the number of forms) but not the number of forms, past which the rows would
+// run into entities that are no forms. NJ must be the number of parts: the table holds one
+// count per part whatever NJ says, and another NJ would contradict its rows. Nothing otherwise.
 std::optional<DimensionsAFC> ValideDimensions(std::string_view ni, std::string_view nj, std::string_view nf,
-                                              std::int32_t formesRetenues, std::int32_t nbParties);
+                                              std::int32_t nbFormes, std::int32_t nbParties);
 
 // What the analysis program says on its standard output as it runs, one line at a time: how much
 // of "coran.don" it has read ("lecture N", N per cent), then that it computes the factors

@@ -229,7 +229,6 @@ void TFenParamAFC::FormCreate()
         if (!partition_.EstCochee(k))
             ++decochees;
     edNJ2_->setText(QString::number(decochees));
-    // The partition's own minimum frequency changes only when the analysis is confirmed.
     cSpinEdit1_->setRange(1, std::max(1, base ? base->Fmax() : 1));
     cSpinEdit1_->setValue(10);
     CSpinEdit1Change();
@@ -237,14 +236,18 @@ void TFenParamAFC::FormCreate()
 
 void TFenParamAFC::CSpinEdit1Change()
 {
+    // The partition's minimum frequency follows the spin at once, the value it opens with
+    // included, whether the analysis is then confirmed or not: the next specificity
+    // computations on the partition use it too.
+    partition_.FixeFreqMin(cSpinEdit1_->value());
     edNI_->setText(QString::number(talmer::FormesRetenues(partition_, cSpinEdit1_->value())));
 }
 
 std::optional<talmer::DimensionsAFC> TFenParamAFC::Dimensions() const
 {
+    const charg1 *base = partition_.Base();
     return talmer::ValideDimensions(edNI_->text().toStdString(), edNJ_->text().toStdString(),
-                                    edNF_->text().toStdString(),
-                                    talmer::FormesRetenues(partition_, cSpinEdit1_->value()), partition_.NbParties());
+                                    edNF_->text().toStdString(), base ? base->Nbform() : 0, partition_.NbParties());
 }
 
 bool TFenParamAFC::EcritDonnees(FnProgression pas)
@@ -260,7 +263,6 @@ bool TFenParamAFC::EcritDonnees(FnProgression pas)
         erreurEcriture_ = MessageEcriture(echec);
         return false;
     }
-    partition_.FixeFreqMin(freqMin);
     return true;
 }
 

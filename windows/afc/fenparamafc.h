@@ -42,7 +42,8 @@ public:
     QPushButton *BitBtn1() const { return bitBtn1_; }
     QPushButton *BitBtn2() const { return bitBtn2_; }
 
-    // NI becomes the number of forms that reach the spin's value.
+    // The partition's minimum frequency becomes the spin's value, and NI the number of forms
+    // that reach it.
     void CSpinEdit1Change();
     // Checks the dimensions and writes "coran.don" in the current directory; false (nothing
     // written) when they are not valid or the file cannot be written, the latter with the file

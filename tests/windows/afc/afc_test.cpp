@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QRadioButton>
@@ -288,7 +289,7 @@ TEST(AfcDimensions, ValidOnlyWhenTheFactorsFitTheTable)
         const char *ni, *nj, *nf;
         bool valide;
     };
-    // 40 forms reach the threshold; the partition has 5 parts.
+    // The base has 40 forms; the partition has 5 parts.
     const Cas cas[] = {
         {"40", "5", "4", true},    {" 12 ", "5", "2", true}, {"40", "5", "1", false},  {"3", "5", "3", false},
         {"40", "5", "5", false},   {"41", "5", "2", false},  {"40", "6", "2", false},  {"40", "4", "2", false},
@@ -759,14 +760,17 @@ protected:
     talmer::test::DialoguesTest dialogues;
 };
 
-TEST_F(AfcDialogue, OpensOnTheTableAndKeepsTheThresholdUntilOk)
+TEST_F(AfcDialogue, OpensOnTheTableAndGivesThePartitionEachThreshold)
 {
     partition->Coche(2, false);
+    partition->FixeFreqMin(1);
     TFenParamAFC dialogue(*partition, nullptr);
     EXPECT_EQ(dialogue.windowTitle(), QStringLiteral("Paramètrage de l'AFC"));
     EXPECT_EQ(dialogue.EdTitre()->text(), QStringLiteral("corpus : p"));
-    // The threshold 10 is capped at the highest frequency, 5: only "a" reaches it.
+    // The threshold 10 is capped at the highest frequency, 5: only "a" reaches it. The
+    // partition takes it at once.
     EXPECT_EQ(dialogue.CSpinEdit1()->value(), 5);
+    EXPECT_EQ(partition->FreqMin(), 5);
     EXPECT_EQ(dialogue.EdNI()->text(), QStringLiteral("1"));
     EXPECT_EQ(dialogue.EdNJ()->text(), QStringLiteral("3"));
     EXPECT_EQ(dialogue.EdNF()->text(), QStringLiteral("2"));
@@ -774,14 +778,44 @@ TEST_F(AfcDialogue, OpensOnTheTableAndKeepsTheThresholdUntilOk)
     EXPECT_EQ(dialogue.EdNJ2()->text(), QStringLiteral("1"));
     dialogue.CSpinEdit1()->setValue(3);
     EXPECT_EQ(dialogue.EdNI()->text(), QStringLiteral("2"));
-    EXPECT_EQ(partition->FreqMin(), Partition::FreqMinInitiale);
-    // NI = NF: refused, nothing written, the threshold kept.
-    dialogue.EdNI()->setText(QStringLiteral("2"));
+    EXPECT_EQ(partition->FreqMin(), 3);
+    // NI = NF: refused, nothing written.
     dialogue.BitBtn1Click();
     ASSERT_EQ(dialogues.messages.size(), 1u);
     EXPECT_EQ(dialogues.messages[0].texte, QStringLiteral("Vérifiez vos paramètres"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("coran.don")));
-    EXPECT_EQ(partition->FreqMin(), Partition::FreqMinInitiale);
+    // Cancel keeps the last threshold: the next specificity computations read it.
+    dialogue.BitBtn2()->click();
+    EXPECT_EQ(dialogue.result(), QDialog::Rejected);
+    EXPECT_EQ(partition->FreqMin(), 3);
+}
+
+TEST_F(AfcDialogue, NiMayPassTheFormsThatReachTheThresholdButNotTheForms)
+{
+    TFenParamAFC dialogue(*partition, nullptr);
+    dialogue.CSpinEdit1()->setValue(3); // a and c reach it
+    ASSERT_EQ(dialogue.EdNI()->text(), QStringLiteral("2"));
+    const struct {
+        const char *ni, *nj;
+        bool valide;
+    } cas[] = {{"5", "3", false}, {"4", "4", false}, {"4", "3", true}};
+    for (const auto &c : cas) {
+        dialogue.EdNI()->setText(QString::fromLatin1(c.ni));
+        dialogue.EdNJ()->setText(QString::fromLatin1(c.nj));
+        EXPECT_EQ(dialogue.EcritDonnees(), c.valide) << c.ni << " " << c.nj;
+        EXPECT_TRUE(dialogue.ErreurEcriture().isEmpty());
+    }
+    // Every form has its row, those below the threshold too.
+    EXPECT_EQ(talmer::test::readFile("coran.don"), "corpus : p\r\n"
+                                                    "   4   3   5   1   0\r\n"
+                                                    "   0   1   2\r\n"
+                                                    "111\r\n"
+                                                    "(6x,5A4,3F5.0)\r\n"
+                                                    "    0 a" + Blancs(19) + "    2    1    2\r\n"
+                                                    "    1 c" + Blancs(19) + "    1    0    2\r\n"
+                                                    "    2 b" + Blancs(19) + "    1    1    0\r\n"
+                                                    "    3 d" + Blancs(19) + "    0    1    1\r\n"
+                                                    "   2   0   0   4 150   0   0\r\n");
 }
 
 TEST_F(AfcDialogue, OkRunsTheAnalysisProgramAndOpensThePlane)
@@ -831,7 +865,8 @@ TEST_F(AfcDialogue, AnAnalysisTheUserStopsLeavesTheFilesOfTheLastOne)
         EXPECT_EQ(talmer::test::readFile("facteurs.txt"), facteurs) << c.quand;
         EXPECT_EQ(talmer::test::readFile("vp.txt"), vp) << c.quand;
         EXPECT_EQ(talmer::test::readFile("coran.don") == "ancien", c.delai < 0) << c.quand;
-        EXPECT_EQ(partition->FreqMin() == 1, c.delai >= 0) << c.quand;
+        // The threshold was the partition's from the spin's change on.
+        EXPECT_EQ(partition->FreqMin(), 1) << c.quand;
         // Nothing of the run is left beside the files.
         EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".anc.")), QStringList())
             << c.quand;
