@@ -159,10 +159,10 @@ Courbe CourbeAccroissementPartition(const charg1 &base, const Partition &partiti
     if (nbZones <= 0 || partition.Zones().size() < static_cast<std::size_t>(nbZones) + 1) {
         parcourt(0, nbitem);
     } else {
-        // Before the first marker: the first zone's part. Then each zone up to the next one's
-        // start, the last up to the closing record (the end of the text).
-        if (partieRetenue(partition.ZoneNo(0).Partie))
-            parcourt(0, partition.ZoneNo(0).Debut);
+        // The text before the first marker always counts, whatever the first zone's part: the
+        // curve starts from the beginning of the text. Then each zone of a chosen part up to the
+        // next one's start, the last up to the closing record (the end of the text).
+        parcourt(0, partition.ZoneNo(0).Debut);
         for (std::int32_t z = 0; z < nbZones; ++z)
             if (partieRetenue(partition.ZoneNo(z).Partie))
                 parcourt(partition.ZoneNo(z).Debut, partition.ZoneNo(z + 1).Debut);

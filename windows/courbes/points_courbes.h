@@ -40,8 +40,8 @@ std::int32_t FrequenceMax(const Courbe &courbe);
 // form. A closing point (x, d) holds the final counts.
 
 // The parts selected in the partition (titled with their names joined by ", "), or the whole
-// text when none is ("Corpus entier"). The text before the first key marker belongs to the
-// first zone's part, as everywhere else.
+// text when none is ("Corpus entier"). The text before the first key marker is counted whatever
+// parts are selected (unlike a dropped partition, whose mask gives it to the first zone's part).
 Courbe CourbeAccroissementPartition(const charg1 &base, const Partition &partition);
 
 // A dropped selection, titled "Titre à définir". A group of forms:

@@ -109,14 +109,17 @@ TEST_F(Courbes, GrowthPointsOfTheFirstCurveFollowTheZonesOfTheChosenParts)
         const char *titre;
         bool titreDuProgramme;
         Points points;
+        Points deposee; // the same parts dropped as a selection, when the curve differs
     };
     for (const Cas &c : {
              // The whole text: e f a b a c a d a; closing point (Nbocc, Nbform).
-             Cas{false, false, "Corpus entier", true, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {8, 5}, {9, 6}}},
-             Cas{true, true, "x, y", false, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {8, 5}, {9, 6}}},
-             // y: e f, then a b a, then d a (the last zone); x alone: c a, nothing after its zone.
-             Cas{false, true, "y", false, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {7, 5}}},
-             Cas{true, false, "x", false, {{1, 0}, {2, 1}, {2, 2}}},
+             Cas{false, false, "Corpus entier", true, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {8, 5}, {9, 6}}, {{0, 0}}},
+             Cas{true, true, "x, y", false, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {8, 5}, {9, 6}}, {}},
+             // y: e f, then a b a, then d a (the last zone).
+             Cas{false, true, "y", false, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {6, 4}, {7, 5}}, {}},
+             // x alone: e f (before the first marker, counted whatever its zone's part), then c a,
+             // nothing after x's zone. The mask of a dropped partition gives e f to y: c a only.
+             Cas{true, false, "x", false, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {4, 4}}, {{1, 0}, {2, 1}, {2, 2}}},
          }) {
         Selectionne(c.x, c.y);
         const Courbe courbe = talmer::CourbeAccroissementPartition(*base, *partition);
@@ -128,11 +131,24 @@ TEST_F(Courbes, GrowthPointsOfTheFirstCurveFollowTheZonesOfTheChosenParts)
         Courbe deposee;
         ASSERT_TRUE(talmer::CourbeAccroissementSelection(*base, *partition, deposee));
         EXPECT_EQ(deposee.titre, "Titre à définir");
-        if (c.x || c.y)
-            EXPECT_EQ(deposee.points, c.points) << c.titre;
-        else
-            EXPECT_EQ(deposee.points, (Points{{0, 0}})); // no part selected: an empty mask
+        // No part selected: an empty mask, the closing point alone.
+        EXPECT_EQ(deposee.points, c.deposee.empty() ? c.points : c.deposee) << c.titre;
     }
+}
+
+TEST_F(Courbes, GrowthOfAPartAfterTheFirstCountsTheTextBeforeTheFirstMarker)
+{
+    // b's zone comes first; a alone selected: avant avant texte, then le chat le chat chien.
+    const std::unique_ptr<charg1> autre =
+        makeBase("avant avant texte <p=b> x y . <p=a> le chat le chat chien . <p=c> z .", ".", "avant");
+    ASSERT_TRUE(autre);
+    Partition p(autre.get(), autre->LocFormDic("p", false));
+    ASSERT_EQ(p.NbParties(), 3);
+    ASSERT_STREQ(p.NomPartie(0), "a");
+    p.Selectionne(0, true);
+    const Courbe courbe = talmer::CourbeAccroissementPartition(*autre, p);
+    EXPECT_EQ(courbe.titre, "a");
+    EXPECT_EQ(courbe.points, (Points{{1, 0}, {3, 1}, {4, 2}, {5, 3}, {8, 4}, {8, 5}}));
 }
 
 TEST_F(Courbes, GrowthOfAGroupRunsOverEveryOccurrenceAndMarksOnlyItsOwn)
