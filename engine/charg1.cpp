@@ -400,14 +400,10 @@ bool charg1::OpenDicNum()
             }
             graphie.push_back(static_cast<char>(c));
         }
-        // Every line ends with its line end: a spelling that runs into the end of the file has
-        // lost its end.
-        if (c == EOF) {
-            Ajoutef("\nDictionnaire %s : l'entr\xE9" "e %ld n'a pas de fin de ligne (fichier tronqu\xE9)", nom.c_str(),
-                    static_cast<long>(j));
-            return false;
-        }
-        // the character after the spelling is its line end, if any; the next number skips the rest
+        // A spelling runs to its line end or to the end of the file: a last line without its line
+        // end is whole. A file cut before its last entry lacks the numbers of the entries the .par
+        // counts, and a cut among the forms leaves their frequencies short of the occurrences.
+        // The character after the spelling is its line end, if any; the next number skips the rest.
         if (frq < 0 || alpha < 0 || alpha >= nbart_ || indexVu[static_cast<std::size_t>(alpha)]) {
             Ajoutef("\nDictionnaire %s : fr\xE9quence ou index alphab\xE9tique impossible \xE0 l'entr\xE9" "e %ld",
                     nom.c_str(), static_cast<long>(j));

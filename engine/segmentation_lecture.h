@@ -117,17 +117,22 @@ private:
 };
 
 // What is wrong with a key marker.
-enum class DefautCle { Aucun, Inachevee, TropLongue, Controle, Vide };
+enum class DefautCle { Aucun, Inachevee, TropLongue, SautDeLigne, Vide };
 
 // One part of a key marker, read after its '<' (the type, up to '=') or after its '=' (the
 // content, up to '>'), blanks dropped: tampon (1 + kCaracteresCle + kDebordement bytes, zeroed)
 // receives the tag and the text, n bytes in all; sauts counts the line feeds read.
+// Every other byte stays in the key (a tab inside "Victor Hugo" included), except what a line of
+// the .dic cannot carry back: a line break ends the line, so a key holding one is refused; the
+// reader skips white space before a spelling and stops a spelling at a zero byte, so the tabs,
+// vertical tabs and form feeds that begin a part are dropped like the blanks, and so is a zero
+// byte anywhere.
 template <class Source>
 DefautCle LitPartieCle(Source &in, char tag, int fin, char *tampon, int &n, std::int32_t &sauts)
 {
     n = 0;
     tampon[n++] = tag;
-    bool controle = false;
+    bool saut = false;
     for (;;) {
         const int c = in.lit();
         if (c == EOF)
@@ -136,16 +141,16 @@ DefautCle LitPartieCle(Source &in, char tag, int fin, char *tampon, int &n, std:
             break;
         if (c == '\n')
             ++sauts;
-        if (c == ' ')
+        if (c == '\n' || c == '\r')
+            saut = true;
+        if (c == ' ' || c == 0 || (n == 1 && (c == '\t' || c == '\v' || c == '\f')))
             continue;
-        if (c < 32)
-            controle = true;
         if (n == 1 + kCaracteresCle)
             return DefautCle::TropLongue;
         tampon[n++] = static_cast<char>(c);
     }
-    if (controle)
-        return DefautCle::Controle;
+    if (saut)
+        return DefautCle::SautDeLigne;
     return n == 1 ? DefautCle::Vide : DefautCle::Aucun;
 }
 

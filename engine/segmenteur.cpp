@@ -404,11 +404,10 @@ private:
                 Ajoutef("\nL%5ld Cl\xE9 trop longue (plus de 126 caract\xE8res), segmentation abandonn\xE9" "e\n",
                         static_cast<long>(ligneCle));
                 echoue(ResultatSegm::CleTropLongue);
-            case DefautCle::Controle:
-                Ajoutef("\nL%5ld Cl\xE9 contenant un caract\xE8re de contr\xF4le (saut de ligne, tabulation...), "
-                        "segmentation abandonn\xE9" "e\n",
+            case DefautCle::SautDeLigne:
+                Ajoutef("\nL%5ld Cl\xE9 contenant un saut de ligne, segmentation abandonn\xE9" "e\n",
                         static_cast<long>(ligneCle));
-                echoue(ResultatSegm::CleIllisible);
+                echoue(ResultatSegm::CleSautDeLigne);
             case DefautCle::Vide:
                 Ajoutef("\nL%5ld Cl\xE9 sans type ou sans contenu, segmentation abandonn\xE9" "e\n",
                         static_cast<long>(ligneCle));
@@ -861,8 +860,9 @@ const char *MessageSegmentation(ResultatSegm resultat)
     case ResultatSegm::ReserveGraphies: return "La réserve des graphies est pleine : augmentez le nombre maximum d'articles.";
     case ResultatSegm::CleTropLongue: return "Une clé a un type ou un contenu de plus de 126 caractères.";
     case ResultatSegm::CleVide: return "Une clé a un type ou un contenu vide.";
-    case ResultatSegm::CleIllisible:
-        return "Une clé contient un caractère de contrôle (saut de ligne, tabulation...).";
+    case ResultatSegm::CleSautDeLigne:
+        return "Une clé contient un saut de ligne, que le dictionnaire de la base ne peut pas garder : chaque clé "
+               "doit tenir sur une ligne.";
     case ResultatSegm::CleInachevee: return "Une clé n'est pas fermée avant la fin du texte.";
     case ResultatSegm::TropDItems: return "Le texte dépasse 2147483647 items.";
     case ResultatSegm::MemoireInsuffisante: return "Allocation mémoire impossible.";

@@ -26,7 +26,7 @@ enum class ResultatSegm {
     ReserveGraphies,       // the spelling pool (40 bytes per article) is full
     CleTropLongue,         // a key type or content of more than 126 characters
     CleVide,               // a key type or content that is empty
-    CleIllisible,          // a key type or content holding a control character (a line break...)
+    CleSautDeLigne,        // a key type or content holding a line break, which the .dic cannot carry
     CleInachevee,          // a '<' whose marker the text ends before closing
     TropDItems,            // a count beyond 32 bits
     MemoireInsuffisante,   // the tables cannot be allocated

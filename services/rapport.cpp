@@ -267,13 +267,12 @@ bool Rapport::Genere(const QString &destination, QString *erreur)
              std::to_string(caracteristiques_.Nhap) + ligne;
     index += "</table><br><br>" + ligne;
 
-    // Decorations the pages point to.
+    // Decorations the pages point to. One that is missing beside the program is skipped: the
+    // pages read without it.
     const QString images = DossierDecors();
     for (const char *decor : {"paper.gif", "bulle.gif", "cube.gif", "grille.gif"}) {
         const QString source = images + QLatin1String(decor);
-        if (!QFileInfo::exists(source))
-            erreurs << Traduit("Décoration du rapport manquante : «\u00A0%1\u00A0».").arg(source);
-        else
+        if (QFileInfo::exists(source))
             copie(source, contenu + QLatin1String(decor), erreurs);
     }
 
@@ -290,6 +289,8 @@ bool Rapport::Genere(const QString &destination, QString *erreur)
             } else {
                 const QString n = fichiers_[k];
                 const QString s = dossierTemporaire_ + n;
+                // A file missing from the temporary folder is skipped and its index line written
+                // all the same; only what cannot be read or written fails the generation.
                 std::string cible;
                 if (QFileInfo::exists(s + QStringLiteral(".xml"))) {
                     QByteArray fragment;
@@ -298,11 +299,7 @@ bool Rapport::Genere(const QString &destination, QString *erreur)
                 }
                 if (genres_[static_cast<std::size_t>(k)] == GenreElement::Image) {
                     const QString page = n.left(n.size() - 4) + QStringLiteral(".html");
-                    if (!QFileInfo::exists(s))
-                        erreurs << Traduit("Fichier de l'élément «\u00A0%1\u00A0» introuvable : "
-                                           "«\u00A0%2\u00A0».")
-                                       .arg(enfant->text(), s);
-                    else
+                    if (QFileInfo::exists(s))
                         copie(s, contenu + n, erreurs);
                     const std::string pageImage = "<html>" + ligne + "<head><title>Image</title></head>" + ligne +
                                                   "<body bgcolor=#ffffff>" + ligne + EnCodePageHtml(titres_[k]) +
@@ -312,11 +309,7 @@ bool Rapport::Genere(const QString &destination, QString *erreur)
                     cible = "contenu/" + lien(page);
                 } else {
                     const QString html = s + QStringLiteral(".html");
-                    if (!QFileInfo::exists(html))
-                        erreurs << Traduit("Fichier de l'élément «\u00A0%1\u00A0» introuvable : "
-                                           "«\u00A0%2\u00A0».")
-                                       .arg(enfant->text(), html);
-                    else
+                    if (QFileInfo::exists(html))
                         copie(html, contenu + n + QStringLiteral(".html"), erreurs);
                     cible = "contenu/" + lien(n + QStringLiteral(".html"));
                 }

@@ -91,10 +91,12 @@ public:
                                  GenreElement genre);
 
     // Writes the report folder into `destination` (created when missing): <destination>/<name>/
-    // with "index.htm", "contenu/" and "xml/rapport.xml". Every step is checked; on any failure
-    // the report stays unsaved and false is returned with the reasons in French in *erreur (the
-    // steps that can go on do: one bad item does not keep the others from being written). An
-    // empty destination writes nothing and fails.
+    // with "index.htm", "contenu/" and "xml/rapport.xml". A decoration missing beside the program
+    // and an item file missing from the temporary folder are skipped (the item's index line is
+    // written all the same). Every read and write is checked; on any failure the report stays
+    // unsaved and false is returned with the reasons in French in *erreur (the steps that can go
+    // on do: one bad item does not keep the others from being written). An empty destination
+    // writes nothing and fails.
     bool Genere(const QString &destination, QString *erreur = nullptr);
 
     // The report folder of the last generation, ending in '/' ("" before the first).

@@ -207,6 +207,19 @@ namespace {
 void ajouteEchappe(std::string &sortie, std::string_view texte, bool guillemets)
 {
     for (const char c : texte) {
+        // Key values may hold control bytes. XML has no room for them, not even as references:
+        // they become the replacement character. In an attribute the tab and the line ends are
+        // references, which a reader does not turn into blanks.
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20) {
+            if (c != '\t' && c != '\n' && c != '\r')
+                sortie += "&#xFFFD;";
+            else if (guillemets)
+                sortie += "&#" + std::to_string(b) + ";";
+            else
+                sortie += c;
+            continue;
+        }
         switch (c) {
         case '&': sortie += "&amp;"; break;
         case '<': sortie += "&lt;"; break;

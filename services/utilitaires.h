@@ -58,11 +58,13 @@ std::int32_t EntierLitteralC(std::string_view texte);
 std::string NomDeFichierSur(std::string_view texte);
 
 // Text inserted into an HTML or XML page as element content: & < > become character references,
+// a control byte other than the tab and the line ends becomes the replacement character (&#xFFFD;),
 // every other byte (code page unchanged, double quotes included) is copied.
 std::string EchappeTexte(std::string_view texte);
 inline std::string EchappeTexte(const char *texte) { return EchappeTexte(std::string_view(texte ? texte : "")); }
 void AjouteTexteEchappe(std::string &sortie, std::string_view texte);
 // The same for a Unicode text (a window's caption, a name typed by the user).
 QString EchappeTexte(const QString &texte);
-// Text inserted into an attribute value between double quotes: & < > and " become references.
+// Text inserted into an attribute value between double quotes: & < > and " become references,
+// and so do the tab and the line ends; other control bytes as in element content.
 std::string EchappeAttribut(std::string_view texte);

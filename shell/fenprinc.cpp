@@ -510,7 +510,9 @@ void TFenPrinc::PCLCMenuClick(int index)
     for (int i = 0; i < noeudPartition->rowCount(); ++i) {
         QStandardItem *enfant = noeudPartition->child(i);
         if (enfant && enfant->text() == QStringLiteral("PCLC")) {
-            if (QWidget *fenetre = TFenNavig::FenetreDuNoeud(enfant))
+            // Unlike a node of the tree, which leaves a maximised window maximised, the menu
+            // gives the statistics back in their normal state.
+            if (QWidget *fenetre = TFenNavig::FenetreDuNoeud(enfant); fenetre && !zone_->MontreNormale(fenetre))
                 MontreFenetre(fenetre);
             return;
         }

@@ -123,6 +123,16 @@ QMdiSubWindow *ZoneFenetres::AjouteFenetre(QWidget *fenetre)
 
 bool ZoneFenetres::Montre(QWidget *fenetre)
 {
+    return Montre(fenetre, false);
+}
+
+bool ZoneFenetres::MontreNormale(QWidget *fenetre)
+{
+    return Montre(fenetre, true);
+}
+
+bool ZoneFenetres::Montre(QWidget *fenetre, bool normale)
+{
     QMdiSubWindow *sous = qobject_cast<QMdiSubWindow *>(fenetre);
     for (QWidget *w = fenetre; !sous && w; w = w->parentWidget())
         sous = qobject_cast<QMdiSubWindow *>(w);
@@ -131,6 +141,9 @@ bool ZoneFenetres::Montre(QWidget *fenetre)
     if (sous->isMinimized())
         sous->showNormal();
     mdi_->setActiveSubWindow(sous);
+    // Activated after a maximised window, the area maximises it in turn: restored afterwards.
+    if (normale && sous->isMaximized())
+        sous->showNormal();
     sous->raise();
     // Brought forward, it is seen whole, its buttons clear of the scroll bars.
     GardeDansZoneMdi(sous);

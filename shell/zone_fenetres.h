@@ -35,6 +35,8 @@ public:
     // Brings the MDI child that holds `fenetre` to the front, restoring it when minimised; false
     // when `fenetre` is no child of this area.
     bool Montre(QWidget *fenetre);
+    // The same, the child coming back to its normal state also when maximised.
+    bool MontreNormale(QWidget *fenetre);
     // MDI children from the front (the active one) to the back, those of the current sheet.
     std::vector<QMdiSubWindow *> EnfantsMdi() const;
     // The room of the MDI area that shows child windows without scrolling.
@@ -84,6 +86,7 @@ protected:
     bool eventFilter(QObject *objet, QEvent *event) override;
 
 private:
+    bool Montre(QWidget *fenetre, bool normale);
     void OngletChange(int index);
     void QuitteFeuille(int index);
     void EntreFeuille(int index);

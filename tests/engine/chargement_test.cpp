@@ -124,9 +124,9 @@ TEST_F(Loading, SampleCorpusRoundTrip)
 TEST_F(Loading, HandMadeBaseReadsBack)
 {
     // LF line ends, a frequency written wider than 7 columns, a spelling with blanks inside, no
-    // punctuation (9th number 0).
+    // punctuation (9th number 0), a last line without its line end.
     writeFile("b.par", "b\n3 3 2 1 1 1 1 5000000 0 1 1 0 0\nsummary\n");
-    writeFile("b.dic", " 1 0  mot\n 000000001       1  auteur\n 1 2  Victor Hugo\n");
+    writeFile("b.dic", " 1 0  mot\n 000000001       1  auteur\n 1 2  Victor Hugo");
     writeFile("b.num", le32({1, 2, 0}));
     charg1 b;
     ASSERT_EQ(b.ChargeBase("b.par"), ChargeReussie);
@@ -258,10 +258,11 @@ TEST_F(Loading, MalformedFilesGiveTheirCode)
          ErreurDictionnaire, "\r\nDictionnaire corpus.dic : graphie de plus de 65535 octets \xE0 l'entr\xE9" "e 0"},
         {"spellings longer than forty bytes each", dicWith(" 2 1  " + std::string(157, 'u') + "\r\n 1 0  deux\r\n 1 2  .\r\n"),
          ChargeReussie, ""},
-        {"last spelling without its line end", dicWith(" 2 1  un\r\n 1 0  deux\r\n 1 2  ."), ErreurDictionnaire,
-         "\r\nDictionnaire corpus.dic : l'entr\xE9" "e 2 n'a pas de fin de ligne (fichier tronqu\xE9)"},
-        {"spelling cut by the end of the file", dicWith(" 2 1  un\r\n 1 0  de" + std::string(30, ' ')), ErreurDictionnaire,
-         "\r\nDictionnaire corpus.dic : l'entr\xE9" "e 1 n'a pas de fin de ligne (fichier tronqu\xE9)"},
+        // A spelling runs up to the end of the file; the counts of the .par catch the entries a cut
+        // file lacks.
+        {"last spelling without its line end", dicWith(" 2 1  un\r\n 1 0  deux\r\n 1 2  ."), ChargeReussie, ""},
+        {"file cut inside a spelling", dicWith(" 2 1  un\r\n 1 0  de" + std::string(30, ' ')), ErreurDictionnaire,
+         "\r\nDictionnaire corpus.dic illisible ou tronqu\xE9 \xE0 l'entr\xE9" "e 2"},
         {"punctuation of two characters", dicWith(" 2 1  un\r\n 1 0  deux\r\n 1 2  ..\r\n"), ErreurDictionnaire,
          "\r\nDictionnaire corpus.dic : la ponctuation 2 n'est pas un caract\xE8re"},
         {"form frequencies against occurrences", dicWith(" 3 1  un\r\n 1 0  deux\r\n 1 2  .\r\n"), ErreurDictionnaire,

@@ -347,6 +347,6 @@ TEST_F(ReferenceSegmentation, SeveralThreadsGiveWhatOneReadingGives)
     }
     // The texts and settings reach each way a reading can end.
     for (ResultatSegm r : {ResultatSegm::Reussie, ResultatSegm::TropDArticles, ResultatSegm::ReserveGraphies,
-                           ResultatSegm::CleIllisible, ResultatSegm::CleInachevee})
+                           ResultatSegm::CleSautDeLigne, ResultatSegm::CleInachevee})
         EXPECT_TRUE(resultats.count(r)) << MessageSegmentation(r);
 }

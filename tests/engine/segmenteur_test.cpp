@@ -1,4 +1,5 @@
 // Segmentation: base files and trace byte for byte, numbering and alphabetical order, limits.
+#include "engine/charg1.h"
 #include "engine/segmenteur.h"
 #include "support/octets_le.h"
 #include "support/tempdir.h"
@@ -207,6 +208,28 @@ TEST_F(Segmentation, KeyOf126CharactersPasses)
     EXPECT_EQ(spellings(readFile("corpus.dic")).back(), std::string(126, 'v'));
 }
 
+// Tabs and other control bytes stay in a key; what a .dic line could not give back is dropped: the
+// white space that would begin a spelling (the reader skips it) and a zero byte (it would end the
+// spelling).
+TEST_F(Segmentation, ControlBytesInAKeyStayWhereTheDictionaryCarriesThem)
+{
+    const std::string text = std::string("mot <x=Victor\tHugo> <y=\t\vZola\x01\t> <x=N") + '\0' + "o>";
+    ASSERT_EQ(segmente(text, "."), ResultatSegm::Reussie);
+    // form mot; key types x (2), y; contents No, Victor<TAB>Hugo, Zola<1><TAB> (buckets N < V < Z).
+    const std::string dic = " 1      " " " "      0" "  mot\r\n"
+                            " 2      " " " "      1" "  x\r\n"
+                            " 1      " " " "      2" "  y\r\n"
+                            " 1      " " " "      3" "  No\r\n"
+                            " 1      " " " "      4" "  Victor\tHugo\r\n"
+                            " 1      " " " "      5" "  Zola\x01\t\r\n";
+    EXPECT_EQ(readFile("corpus.dic"), dic);
+    EXPECT_EQ(readFile("corpus.num"), le32({0, 1, 4, 2, 5, 1, 3}));
+    charg1 b;
+    ASSERT_EQ(b.ChargeBase("corpus.par"), ChargeReussie);
+    EXPECT_STREQ(b.RetourneGraphie(4, false), "Victor\tHugo");
+    EXPECT_STREQ(b.RetourneGraphie(5, false), "Zola\x01\t");
+}
+
 TEST_F(Segmentation, FailuresLeaveNoBaseAndSayWhy)
 {
     struct Case {
@@ -230,9 +253,10 @@ TEST_F(Segmentation, FailuresLeaveNoBaseAndSayWhy)
          "\r\nL    1 Cl\xE9 sans type ou sans contenu, segmentation abandonn\xE9" "e\r\n"},
         {"blank content", "a <x= > b", MaxArtDefaut, ResultatSegm::CleVide,
          "\r\nL    1 Cl\xE9 sans type ou sans contenu, segmentation abandonn\xE9" "e\r\n"},
-        {"line break inside a key", "<a=b\r\nc>", MaxArtDefaut, ResultatSegm::CleIllisible,
-         "\r\nL    1 Cl\xE9 contenant un caract\xE8re de contr\xF4le (saut de ligne, tabulation...), "
-         "segmentation abandonn\xE9" "e\r\n"},
+        {"line break inside a key", "<a=b\r\nc>", MaxArtDefaut, ResultatSegm::CleSautDeLigne,
+         "\r\nL    1 Cl\xE9 contenant un saut de ligne, segmentation abandonn\xE9" "e\r\n"},
+        {"carriage return alone inside a key type", "a\n<a\rb=c>", MaxArtDefaut, ResultatSegm::CleSautDeLigne,
+         "\r\nL    2 Cl\xE9 contenant un saut de ligne, segmentation abandonn\xE9" "e\r\n"},
         {"marker never closed", "a b\n<auteur=Hugo", MaxArtDefaut, ResultatSegm::CleInachevee,
          "\r\nL    2 Cl\xE9 non ferm\xE9" "e en fin de texte, segmentation abandonn\xE9" "e\r\n"},
         {"marker without equals sign", "<auteur", MaxArtDefaut, ResultatSegm::CleInachevee,

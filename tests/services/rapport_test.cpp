@@ -321,38 +321,59 @@ TEST_F(RapportTest, DoubleByteSetsDeclareTheirRegisteredCharsetNames)
     }
 }
 
-TEST_F(RapportTest, FailuresAreReportedAndKeepTheReportUnsaved)
+// A file that is missing is skipped: the item's index line is written all the same, and the report
+// counts as saved.
+TEST_F(RapportTest, MissingFilesAreSkippedAndTheReportIsSaved)
 {
     Rapport r(&arbre_, nullptr, ville(), creation);
     page(r, "present", "P");
-    r.AjouteElement(QStringLiteral("Présent"), QStringLiteral("present"), QString(), GenreElement::Page);
+    r.AjouteElement(QStringLiteral("Present"), QStringLiteral("present"), QString(), GenreElement::Page);
     r.AjouteElement(QStringLiteral("Absent"), QStringLiteral("absent"), QString(), GenreElement::Page);
     r.AjouteElement(QStringLiteral("Image absente"), QStringLiteral("img-x.jpg"), QStringLiteral("T"), GenreElement::Image);
-
-    // Items whose files are missing: the others are written, the report stays unsaved.
-    QString erreur;
-    EXPECT_FALSE(r.Genere(QStringLiteral("sortie"), &erreur));
-    EXPECT_FALSE(r.EstSauve());
-    EXPECT_TRUE(erreur.contains(QStringLiteral("absent.html"))) << erreur.toStdString();
-    EXPECT_TRUE(erreur.contains(QStringLiteral("img-x.jpg"))) << erreur.toStdString();
-    EXPECT_TRUE(fs::exists("sortie/ville_20261209-080503/contenu/present.html"));
-
-    // Once the files are there, the same report saves.
-    page(r, "absent", "A");
-    image(r, "img-x.jpg");
-    EXPECT_TRUE(r.Genere(QStringLiteral("sortie"), &erreur)) << erreur.toStdString();
-    EXPECT_TRUE(r.EstSauve());
-
-    // A missing decoration.
-    r.AjouteElement(QStringLiteral("Encore"), QStringLiteral("present"), QString(), GenreElement::Page);
     fs::create_directory("decors");
     for (const char *decor : {"paper.gif", "bulle.gif", "cube.gif"})
         writeFile(fs::path("decors") / decor, "GIF89a");
     r.FixeDossierDecors(QStringLiteral("decors"));
+
+    QString erreur;
+    EXPECT_TRUE(r.Genere(QStringLiteral("sortie"), &erreur)) << erreur.toStdString();
+    EXPECT_TRUE(erreur.isEmpty());
+    EXPECT_TRUE(r.EstSauve());
+    const fs::path R = fs::current_path() / "sortie" / "ville_20261209-080503";
+    EXPECT_EQ(contenuDe(R), (std::set<std::string>{"index.htm", "contenu", "xml", "xml/rapport.xml",
+                                                   "contenu/present.html", "contenu/img-x.html", "contenu/paper.gif",
+                                                   "contenu/bulle.gif", "contenu/cube.gif"}));
+    const std::string index = readFile(R / "index.htm");
+    EXPECT_NE(index.find("<ol>\r\n"
+                         "<li><a href=\"contenu/present.html\">Present</a></li>\r\n"
+                         "<li><a href=\"contenu/absent.html\">Absent</a></li>\r\n"
+                         "<li><a href=\"contenu/img-x.html\">Image absente</a></li>\r\n"
+                         "</ol>\r\n"),
+              std::string::npos)
+        << index;
+}
+
+TEST_F(RapportTest, FailuresAreReportedAndKeepTheReportUnsaved)
+{
+    Rapport r(&arbre_, nullptr, ville(), creation);
+    page(r, "present", "P");
+    r.AjouteElement(QStringLiteral("Present"), QStringLiteral("present"), QString(), GenreElement::Page);
+    QString erreur;
+
+    // An item's copy that cannot be written (a folder in its place): the others are written.
+    page(r, "autre", "A");
+    r.AjouteElement(QStringLiteral("Autre"), QStringLiteral("autre"), QString(), GenreElement::Page);
+    fs::create_directories("sortie/ville_20261209-080503/contenu/present.html");
     EXPECT_FALSE(r.Genere(QStringLiteral("sortie"), &erreur));
-    EXPECT_TRUE(erreur.contains(QStringLiteral("grille.gif"))) << erreur.toStdString();
+    EXPECT_TRUE(erreur.contains(QStringLiteral("present.html"))) << erreur.toStdString();
+    EXPECT_TRUE(fs::exists("sortie/ville_20261209-080503/contenu/autre.html"));
     EXPECT_FALSE(r.EstSauve());
-    r.FixeDossierDecors(QString());
+
+    // Once the way is clear, the same report saves.
+    fs::remove("sortie/ville_20261209-080503/contenu/present.html");
+    EXPECT_TRUE(r.Genere(QStringLiteral("sortie"), &erreur)) << erreur.toStdString();
+    EXPECT_TRUE(r.EstSauve());
+    r.AjouteElement(QStringLiteral("Encore"), QStringLiteral("present"), QString(), GenreElement::Page);
 
     // A destination that cannot be made (a file lies in the way).
     writeFile("fichier", "x");

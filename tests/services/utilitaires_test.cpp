@@ -117,6 +117,10 @@ TEST(Echappement, ContentKeepsQuotesAttributesEscapeThem)
     // Attribute values between double quotes: the quote too.
     EXPECT_EQ(EchappeAttribut("a<b>&\"c\""), "a&lt;b&gt;&amp;&quot;c&quot;");
     EXPECT_EQ(EchappeAttribut("\xE9t\xE9"), "\xE9t\xE9");
+    // Control bytes (a key value may hold them): none reaches the page as it stands but the tab and
+    // the line ends in element content.
+    EXPECT_EQ(EchappeTexte("Victor\tHugo\x01\x1F\r\n"), "Victor\tHugo&#xFFFD;&#xFFFD;\r\n");
+    EXPECT_EQ(EchappeAttribut(std::string("a\tb\r\n\x0B") + '\0'), "a&#9;b&#13;&#10;&#xFFFD;&#xFFFD;");
 }
 
 class FichierExisteTest : public InTempDir {};

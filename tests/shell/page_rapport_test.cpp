@@ -64,8 +64,10 @@ TEST_F(FenPrincTest, WhenTheReportCannotBeWrittenAtCloseTheUserMayQuitOrStay)
     ASSERT_TRUE(fen->Ouverture().OuvreBase(BaseEchantillon("base", "echec")));
     AjouteElementAuRapport();
     Rapport *rapport = fen->Rapports().Courant();
-    // The item's page disappeared: writing the report fails.
-    ASSERT_TRUE(QFile::remove(rapport->DossierTemporaire() + QStringLiteral("page1.html")));
+    // A folder stands where the item's page is to be written: writing the report fails.
+    const QString dossier = Rapport::DossierParDefaut() + QLatin1Char('/') + rapport->Nom() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(dossier + QStringLiteral("contenu/page1.html")));
+    ecrits << dossier;
     const QString temporaire = rapport->DossierTemporaire();
 
     // Yes, then No at the failure: the program stays open, the report as it was.

@@ -170,7 +170,8 @@ void TFenChoixDelim::BtnValideClick()
         const ReponseMessage r =
             LesDialogues().message(this, Traduit("Sections"),
                                    Traduit("La section existe déjà,\nvoulez-vous créer une nouvelle vue ?"),
-                                   BoutonsMessage::OuiNonAnnuler, IconeMessage::Aucune);
+                                   BoutonsMessage::OuiNon, IconeMessage::Aucune);
+        // No, or the box closed: the newest view of that sectioning instead of a new one.
         if (r != ReponseMessage::Oui) {
             if (QWidget *vue = DerniereVue(*entree)) {
                 fenPrinc_.MontreFenetre(vue);

@@ -27,6 +27,8 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using talmer::test::DialoguesTest;
@@ -270,6 +272,45 @@ TEST_F(ChoixPartTest, PclcStaysEnabledAcrossBasesAndListsOnlyTheOpenBasesPartiti
     menu->close();
     EXPECT_EQ(fen->Zone().Mdi()->activeSubWindow()->widget(), stat);
     EXPECT_FALSE(stat->parentWidget()->isMinimized());
+}
+
+// A "PCLC" item gives the statistics window back in its normal state and in front, from
+// maximised as from minimised, whichever window was active.
+TEST_F(ChoixPartTest, PclcItemRestoresItsWindowToTheNormalState)
+{
+    Choisit(QStringLiteral("auteur"));
+    TFenStatPart *stat = Fenetres<TFenStatPart>().at(0);
+    QMdiSubWindow *sous = qobject_cast<QMdiSubWindow *>(stat->parentWidget());
+    ASSERT_NE(sous, nullptr);
+    auto *menu = fen->findChild<QMenu *>(QStringLiteral("PmnPCLC"));
+    ASSERT_NE(menu, nullptr);
+    const std::vector<QMdiSubWindow *> enfants = fen->Zone().EnfantsMdi();
+    auto autre = std::find_if(enfants.begin(), enfants.end(), [sous](QMdiSubWindow *f) { return f != sous; });
+    ASSERT_NE(autre, enfants.end());
+    struct Cas {
+        const char *nom;
+        std::function<void()> prepare;
+    };
+    const std::vector<Cas> cas = {
+        {"maximised, then another window active", [&] { sous->showMaximized(); fen->Zone().Mdi()->setActiveSubWindow(*autre); }},
+        {"maximised and active", [&] { fen->Zone().Mdi()->setActiveSubWindow(sous); sous->showMaximized(); }},
+        {"minimised", [&] { sous->showMinimized(); fen->Zone().Mdi()->setActiveSubWindow(*autre); }},
+        {"another window maximised", [&] { (*autre)->showMaximized(); fen->Zone().Mdi()->setActiveSubWindow(*autre); }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.prepare();
+        fen->Action("BtnPCLC")->trigger();
+        ASSERT_EQ(menu->actions().size(), 1);
+        menu->actions()[0]->trigger();
+        menu->close();
+        TraiteEvenements();
+        EXPECT_EQ(fen->Zone().Mdi()->activeSubWindow(), sous);
+        EXPECT_EQ(fen->Zone().EnfantsMdi().front(), sous);
+        EXPECT_FALSE(sous->isMaximized());
+        EXPECT_FALSE(sous->isMinimized());
+        (*autre)->showNormal();
+    }
 }
 
 TEST_F(ChoixPartTest, ADoubleClickCreatesAndStatBringsTheStatisticsWindowBack)

@@ -431,7 +431,14 @@ TEST_F(ChoixDelimTest, SectioningsViewsAndNodes)
     EXPECT_TRUE(existantes);
     EXPECT_EQ(dernier, premiere);
     EXPECT_EQ(fen->Registre().EntreeSection(0)->vues.size(), 1u);
+    EXPECT_EQ(dialogues.messages.back().titre, QStringLiteral("Sections"));
     EXPECT_EQ(dialogues.messages.back().texte, QStringLiteral("La section existe déjà,\nvoulez-vous créer une nouvelle vue ?"));
+    EXPECT_EQ(dialogues.messages.back().boutons, BoutonsMessage::OuiNon);
+    // Closing the box answers the same.
+    dialogues.reponses.clear();
+    Cree({QStringLiteral(".")});
+    EXPECT_EQ(dernier, premiere);
+    EXPECT_EQ(fen->Registre().EntreeSection(0)->vues.size(), 1u);
 
     // Yes: a second view of the same sectioning.
     dialogues.reponses = {ReponseMessage::Oui};
