@@ -46,11 +46,6 @@ QString NomDeFichierEnUnicode(std::string_view octets)
     return QFile::decodeName(QByteArray(octets.data(), static_cast<qsizetype>(octets.size())));
 }
 
-std::string NomDeFichierEnCodePage(std::string_view octets)
-{
-    return EnCodePage(NomDeFichierEnUnicode(octets));
-}
-
 std::string NomDeFichierTexteHtml(std::string_view octets)
 {
     return EnCodePageTexteHtml(NomDeFichierEnUnicode(octets));

@@ -34,10 +34,9 @@ std::string EnCodePageTexteHtml(const QString &texte);
 
 // File names and paths (the base's name among them) are bytes of the file system's encoding,
 // whatever the display code page: these are the only conversions they take where they cross.
-// -> Unicode, for a widget or for a folder or file name made from it (the user's own characters).
+// -> Unicode, for a widget or for a folder or file name made from it (the user's own characters);
+// into a plain-text file it then goes through EnCodePage, like what the user types.
 QString NomDeFichierEnUnicode(std::string_view octets);
-// -> bytes of the display code page for a plain-text file; '?' for a character it lacks.
-std::string NomDeFichierEnCodePage(std::string_view octets);
 // -> element content of an HTML or XML page in the display code page: & < > escaped, a numeric
 // character reference for a character the code page lacks.
 std::string NomDeFichierTexteHtml(std::string_view octets);

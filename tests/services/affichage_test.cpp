@@ -115,7 +115,7 @@ TEST_F(AffichageTest, FileNamesCrossFromTheFileSystemsEncoding)
     };
     for (const Cas &c : cas) {
         config_.SetCharsetIndex(c.jeu);
-        EXPECT_EQ(NomDeFichierEnCodePage(nom), c.texte) << c.jeu;
+        EXPECT_EQ(EnCodePage(NomDeFichierEnUnicode(nom)), c.texte) << c.jeu;
         EXPECT_EQ(NomDeFichierTexteHtml(nom), c.html) << c.jeu;
     }
 }

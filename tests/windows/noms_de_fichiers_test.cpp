@@ -4,6 +4,8 @@
 // the report folder.
 #include "engine/charg1.h"
 #include "services/rapport.h"
+#include "shell/barre_etat.h"
+#include "shell/fennavig.h"
 #include "shell/fenprinc.h"
 #include "shell/page_rapport.h"
 #include "shell/zone_fenetres.h"
@@ -88,6 +90,13 @@ TEST_F(NomsDeFichiers, TheNameCrossesIntoEveryCaptionPageFileAndFolderAsWhatItIs
     const QString nom = QString::fromUtf8(NomBase);
     std::map<std::string, QString> pages; // window -> the item's page in the report folder
 
+    // The path on screen: the status bar and the root of the navigation tree.
+    const QString chemin = QString::fromUtf8(par_.c_str());
+    EXPECT_TRUE(chemin.endsWith(QString::fromUtf8("/dossier été/mon corpus à l'été.par"))) << par_;
+    EXPECT_EQ(fen->Etat().TexteCheminBase(), chemin);
+    ASSERT_NE(fen->FenNavig()->NoeudBase(), nullptr);
+    EXPECT_EQ(fen->FenNavig()->NoeudBase()->text(), chemin);
+
     // The correspondence analysis of "auteur": its title, then "coran.don" beside the base.
     TFenParamAFC::FixeProgramme(QStringLiteral(TALMER_BIN_DIR "/ta3afc"));
     const std::int32_t auteur = base->Nbform() + base->Nbartponct();
@@ -111,7 +120,8 @@ TEST_F(NomsDeFichiers, TheNameCrossesIntoEveryCaptionPageFileAndFolderAsWhatItIs
     auto *plan = Active<TFenGrapheAFC>();
     ASSERT_NE(plan, nullptr);
     plan->AjouteAuRapport();
-    EXPECT_TRUE(rapport->TitresElements().back().contains(QStringLiteral("<TD>Corpus : ") + nom + QStringLiteral("</TD>")));
+    EXPECT_TRUE(
+        rapport->TitresElements().back().contains(QStringLiteral("<TD>Corpus : ") + nom + QStringLiteral("</TD>")));
     pages["plan factoriel"] = DernierElement().chopped(4) + QStringLiteral(".html");
 
     // A concordance of "la".

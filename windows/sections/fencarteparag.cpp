@@ -655,7 +655,8 @@ void TFenCarteParag::AjouteAuRapport()
                          maintenant.toString(QStringLiteral("HH:mm"));
     const QString bloc =
         BlocImageCarte(caption, groupe_ ? EnUnicode(groupe_->Nom()) : QString(),
-                       groupeSup_ ? EnUnicode(groupeSup_->Nom()) : QString(), NomDeFichierEnUnicode(base_.NomBase()), date,
+                       groupeSup_ ? EnUnicode(groupeSup_->Nom()) : QString(),
+                       NomDeFichierEnUnicode(base_.NomBase()), date,
                        partition_ ? EnUnicode(partition_->NomPartition()) : QString());
     rapport->AjouteElement(caption, nom, bloc, GenreElement::Image);
 }
