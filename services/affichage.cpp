@@ -5,6 +5,7 @@
 #include "services/utilitaires.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QFontDatabase>
 #include <QWidget>
 #include <QtCharts/QLegend>
@@ -38,6 +39,16 @@ std::string EnCodePageHtml(const QString &texte)
 std::string EnCodePageTexteHtml(const QString &texte)
 {
     return EnCodePageHtml(EchappeTexte(texte));
+}
+
+QString NomDeFichierEnUnicode(std::string_view octets)
+{
+    return QFile::decodeName(QByteArray(octets.data(), static_cast<qsizetype>(octets.size())));
+}
+
+std::string NomDeFichierTexteHtml(std::string_view octets)
+{
+    return EnCodePageTexteHtml(NomDeFichierEnUnicode(octets));
 }
 
 namespace {

@@ -32,6 +32,15 @@ std::string EnCodePageHtml(const QString &texte);
 // escaped, then EnCodePageHtml.
 std::string EnCodePageTexteHtml(const QString &texte);
 
+// File names and paths (the base's name among them) are bytes of the file system's encoding,
+// whatever the display code page: these are the only conversions they take where they cross.
+// -> Unicode, for a widget or for a folder or file name made from it (the user's own characters);
+// into a plain-text file it then goes through EnCodePage, like what the user types.
+QString NomDeFichierEnUnicode(std::string_view octets);
+// -> element content of an HTML or XML page in the display code page: & < > escaped, a numeric
+// character reference for a character the code page lacks.
+std::string NomDeFichierTexteHtml(std::string_view octets);
+
 // `base` with a family that covers the script of the display character set (kept when it does).
 QFont PoliceAffichage(const QFont &base);
 // Qt::RightToLeft for the right-to-left sets, else Qt::LeftToRight.

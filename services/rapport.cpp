@@ -115,7 +115,7 @@ Rapport::Rapport(QStandardItemModel *arbre, const charg1 *base, const Caracteris
                  const QDateTime &creation)
     : base_(base), caracteristiques_(caracteristiques), arbre_(arbre)
 {
-    nom_ = nomDeDossierSur(EnUnicode(caracteristiques_.NomBase)) + QLatin1Char('_') +
+    nom_ = nomDeDossierSur(NomDeFichierEnUnicode(caracteristiques_.NomBase)) + QLatin1Char('_') +
            creation.toString(QStringLiteral("yyyyMMdd-HHmmss"));
 
     QString racineTemp = QString::fromLocal8Bit(qgetenv("TEMP"));

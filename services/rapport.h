@@ -41,7 +41,7 @@ enum class GenreElement {
 
 // The counts of the base that the index page shows, and its name.
 struct CaracteristiquesBase {
-    std::string NomBase; // bytes of the display code page
+    std::string NomBase; // a file name: bytes of the file system's encoding
     std::int32_t Nbocc = 0;
     std::int32_t Nbform = 0;
     std::int32_t Fmax = 0;
@@ -117,8 +117,8 @@ public:
     QString DossierTemporaire() const { return dossierTemporaire_; }
     bool DossierTemporaireValide() const { return temporaireValide_; }
 
-    // Base name + "_" + yyyymmdd-hhnnss (as Unicode; the base name is decoded from the display
-    // code page).
+    // Base name + "_" + yyyymmdd-hhnnss (as Unicode; the base name is a file name, decoded from
+    // the file system's encoding, so the folder on disk bears the user's own characters).
     QString Nom() const { return nom_; }
     // True when nothing is unsaved: after construction and after a successful Genere.
     bool EstSauve() const { return sauve_; }

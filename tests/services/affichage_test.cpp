@@ -93,3 +93,29 @@ TEST_F(AffichageTest, FontCoversTheScriptWhenAFontDoes)
     ApplyCharsetToLegend(graphique.legend());
     EXPECT_EQ(graphique.legend()->font(), PoliceAffichage(QChart().legend()->font()));
 }
+
+// A file name is the file system's bytes (UTF-8), never those of the display code page: to the
+// screen it reads as the user wrote it; into a plain-text file or a page it takes the page's code
+// page, with '?' or a character reference for what that code page lacks.
+TEST_F(AffichageTest, FileNamesCrossFromTheFileSystemsEncoding)
+{
+    const std::string nom = "mon corpus \xC3\xA0 l'\xC3\xA9t\xC3\xA9 & <\xC5\x82\xC3\xB3" "d\xC5\xBA>";
+    EXPECT_EQ(NomDeFichierEnUnicode(nom), QString::fromUtf8("mon corpus à l'été & <łódź>"));
+    struct Cas {
+        int jeu;
+        std::string texte;
+        std::string html;
+    };
+    const Cas cas[] = {
+        {0, "mon corpus \xE0 l'\xE9t\xE9 & <?\xF3" "d?>",
+         "mon corpus \xE0 l'\xE9t\xE9 &amp; &lt;&#322;\xF3" "d&#378;&gt;"},
+        {14, "mon corpus ? l'\xE9t\xE9 & <\xB3\xF3" "d\x9F>", "mon corpus &#224; l'\xE9t\xE9 &amp; &lt;\xB3\xF3" "d\x9F&gt;"},
+        {1, "mon corpus ? l'?t? & <??d?>",
+         "mon corpus &#224; l'&#233;t&#233; &amp; &lt;&#322;&#243;d&#378;&gt;"},
+    };
+    for (const Cas &c : cas) {
+        config_.SetCharsetIndex(c.jeu);
+        EXPECT_EQ(EnCodePage(NomDeFichierEnUnicode(nom)), c.texte) << c.jeu;
+        EXPECT_EQ(NomDeFichierTexteHtml(nom), c.html) << c.jeu;
+    }
+}

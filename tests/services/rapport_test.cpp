@@ -414,11 +414,11 @@ TEST_F(RapportTest, UnsafeItemNamesAreRefused)
 TEST_F(RapportTest, NameTreeAndTemporaryFolder)
 {
     CaracteristiquesBase c = ville();
-    c.NomBase = "../r\xE9sum\xE9";
+    c.NomBase = "../r\xC3\xA9sum\xC3\xA9";
     QString temporaire;
     {
         Rapport r(&arbre_, nullptr, c, creation);
-        // The name is one folder name, decoded from the display code page.
+        // The name is one folder name, the base's name read as the file name it is.
         EXPECT_EQ(r.Nom(), QString::fromUtf8(".._résumé_20261209-080503"));
         EXPECT_EQ(arbre_.rowCount(), 1);
         EXPECT_EQ(arbre_.item(0)->text(), QStringLiteral("Elements du rapport"));

@@ -219,7 +219,9 @@ void TFenParamAFC::FormCreate()
     }
     const charg1 *base = partition_.Base();
     const std::int32_t nbParties = partition_.NbParties();
-    edTitre_->setText(EnUnicode(std::string(base ? base->NomBase() : "") + " : " + partition_.NomPartition()));
+    // The base's name is a file name, the key's spelling corpus text: each is decoded as what it is.
+    edTitre_->setText(NomDeFichierEnUnicode(base ? base->NomBase() : "") + QStringLiteral(" : ") +
+                      EnUnicode(partition_.NomPartition()));
     edNI_->setText(QString::number(base ? base->Nbform() : 0));
     edNJ_->setText(QString::number(nbParties));
     edNF_->setText(QString::number(nbParties - 1));

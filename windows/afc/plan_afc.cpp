@@ -389,7 +389,7 @@ QString BlocRapportAFC(const QString &titre, const std::string &base, const QDat
                          moment.time().toString(QStringLiteral("hh:mm"));
     return QStringLiteral("<CENTER><H3>") + EchappeTexte(titre) +
            QStringLiteral("</H3></CENTER><br><TABLE WIDTH=100% ALIGN=CENTER BORDER=1><TD>Corpus : ") +
-           EnUnicode(EchappeTexte(base)) + QStringLiteral("</TD>\n<TD>Date : ") + date +
+           EchappeTexte(NomDeFichierEnUnicode(base)) + QStringLiteral("</TD>\n<TD>Date : ") + date +
            QStringLiteral("</TD>\n<TD>Partition = ") + EnUnicode(EchappeTexte(cle)) +
            QStringLiteral("</TD>\n</TABLE>Nombre de parties : ") + QString::number(nbPoints) +
            QStringLiteral("<br>\n<br>\n");

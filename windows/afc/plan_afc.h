@@ -116,7 +116,8 @@ QStringList EntetesFacteurs(std::int32_t nbFacteurs);
 QString CelluleFacteurs(const ListePoints &points, std::int32_t ligne, std::int32_t colonne, const QString &etiquette);
 
 // The report: the picture counter shared by every factor-plane window (the next value),
-// and the HTML block that goes with a picture.
+// and the HTML block that goes with a picture (`base`: the base's name, a file name; `cle`: the
+// key's spelling, in the display code page).
 int ProchainNumeroImageAFC();
 // The counter itself (0 at start; tests put it back).
 int &CompteurImagesAFC();

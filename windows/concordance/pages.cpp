@@ -107,7 +107,8 @@ std::string EnteteHtml(const Entete &e)
     s += "<body bgcolor=\"#ffffff\" dir=\"" + e.direction + "\">\n";
     if (e.avecEntete) {
         s += "<center><h3>" + e.titreFenetre + "</h3></center><br>";
-        s += "<table width=100% align=\"center\" border=\"1\"><td>Corpus : " + EchappeTexte(e.nomBase) + "</td>\n";
+        s += "<table width=100% align=\"center\" border=\"1\"><td>Corpus : " + NomDeFichierTexteHtml(e.nomBase) +
+             "</td>\n";
         s += "<td>Date : " + e.date + "</td>\n";
         if (!e.partition.empty())
             s += "<td>Partition = " + EchappeTexte(e.partition) + "</td>\n";

@@ -45,7 +45,7 @@ struct Entete {
     std::string couleur = "#000000";      // the group's colour as "#rrggbb"
     bool avecEntete = false;              // the report page's heading, base name and date
     std::string titreFenetre;             // heading, HTML (EnCodePageTexteHtml), written as given
-    std::string nomBase;                  // (display code page; escaped when written)
+    std::string nomBase;                  // a file name (file system's bytes; converted when written)
     std::string date;                     // as DateDePage gives it (HTML), written as given
     std::string partition;                // spelling of the grouping key, "" for none
 };

@@ -606,7 +606,7 @@ void TFenCarteParag::BtnAjouteRapClick()
         return;
     const std::string page = PageSection(base_, section_, groupe_.get(), i, true, -2, rapport->Charset(),
                                          rapport->Direction());
-    const QString nom = NomPageSection(EnUnicode(base_.NomBase()), section_.Delimiteurs(), vue_, i);
+    const QString nom = NomPageSection(NomDeFichierEnUnicode(base_.NomBase()), section_.Delimiteurs(), vue_, i);
     QString erreur;
     if (!EcritFichierTexte(rapport->DossierTemporaire() + nom + QStringLiteral(".html"), page, &erreur)) {
         LesDialogues().message(this, QStringLiteral("Talmer3"), erreur, BoutonsMessage::Ok, IconeMessage::Erreur);
@@ -642,7 +642,7 @@ void TFenCarteParag::AjouteAuRapport()
         return;
     const int compteur = compteurImages_ + 1;
     const QDateTime maintenant = QDateTime::currentDateTime();
-    const QString nom = NomImageCarte(EnUnicode(base_.NomBase()), section_.Delimiteurs(), vue_, compteur);
+    const QString nom = NomImageCarte(NomDeFichierEnUnicode(base_.NomBase()), section_.Delimiteurs(), vue_, compteur);
     QString erreur;
     if (!SauveBitmapJpeg(ImageCarte(), rapport->DossierTemporaire() + nom, 30, &erreur)) {
         LesDialogues().message(this, QStringLiteral("Talmer3"), erreur, BoutonsMessage::Ok, IconeMessage::Erreur);
@@ -655,7 +655,8 @@ void TFenCarteParag::AjouteAuRapport()
                          maintenant.toString(QStringLiteral("HH:mm"));
     const QString bloc =
         BlocImageCarte(caption, groupe_ ? EnUnicode(groupe_->Nom()) : QString(),
-                       groupeSup_ ? EnUnicode(groupeSup_->Nom()) : QString(), EnUnicode(base_.NomBase()), date,
+                       groupeSup_ ? EnUnicode(groupeSup_->Nom()) : QString(),
+                       NomDeFichierEnUnicode(base_.NomBase()), date,
                        partition_ ? EnUnicode(partition_->NomPartition()) : QString());
     rapport->AjouteElement(caption, nom, bloc, GenreElement::Image);
 }

@@ -109,7 +109,7 @@ std::string PageSegments(const std::vector<Segment> &segments, const charg1 &bas
     page += titre;
     page += "</title></head>\n<body bgcolor=#ffffff>\n";
     page += "<table><tr><td>Corpus :";
-    page += EchappeTexte(base.NomBase());
+    page += NomDeFichierTexteHtml(base.NomBase());
     page += "</td>\n";
     page += "<td>Date :";
     page += date;

@@ -142,7 +142,7 @@ std::string PageSpecGrp(const DonneesPageSpecGrp &d)
     const std::string &titre = d.titre;
     std::string s = "<html>\n<head><meta http-equiv=\"Content-Type\" content=\"text/html;charset=" + d.charset +
                     "\" /><title>" + titre + "</title></head>\n<body bgcolor=#ffffff>\n";
-    s += "<table width=100% align=\"center\" border=\"1\"><td>Corpus : " + EchappeTexte(d.nomBase) + "</TD>\n";
+    s += "<table width=100% align=\"center\" border=\"1\"><td>Corpus : " + NomDeFichierTexteHtml(d.nomBase) + "</TD>\n";
     s += "<td>Date : " + d.date + "</td>\n";
     if (d.partition)
         s += "<td>Partition = " + EchappeTexte(d.cle) + "</TD>\n";

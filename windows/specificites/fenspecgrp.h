@@ -54,8 +54,9 @@ private:
 };
 
 // What the list's report page shows, in the display code page: the caption, the parts label and
-// the date are HTML (EnCodePageTexteHtml), written as given; the base name, key and spellings
-// are bytes of the base, escaped when written.
+// the date are HTML (EnCodePageTexteHtml), written as given; the key and spellings are bytes of
+// the base, escaped when written; the base name is a file name (the file system's bytes),
+// converted when written.
 struct DonneesPageSpecGrp {
     std::string charset;        // "windows-1252"
     std::string titre;          // the window's caption
