@@ -237,6 +237,16 @@ void ModeleTFG::Trie(OrdreTFG ordre, int partie)
     emit layoutChanged();
 }
 
+void ModeleTFG::SegmentsRemplaces()
+{
+    if (lignes_.empty())
+        return;
+    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    emit headerDataChanged(Qt::Vertical, 0, derniere);
+    if (columnCount() > 0)
+        emit dataChanged(index(0, 0), index(derniere, columnCount() - 1));
+}
+
 std::int32_t ModeleTFG::PartieDeColonne(int k) const
 {
     if (calcul_ == nullptr || k < 0 || k >= static_cast<int>(calcul_->IndicesParties().size()))
