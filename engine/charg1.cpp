@@ -723,6 +723,7 @@ std::vector<std::int32_t> charg1::LocOccFor(const std::int32_t *entites, std::in
 void charg1::AssigneSR(SegRep *segments)
 {
     segRep_ = segments;
+    ++generationSR_;
     nbFormSup_ = segments ? segments->NbSegments() : 0;
     nbTotEntites_ = nbart_ + nbFormSup_;
 }

@@ -106,6 +106,9 @@ public:
     // Attaches repeated segments (not owned; nullptr detaches).
     void AssigneSR(SegRep *segments);
     SegRep *SegmentsAttaches() const { return segRep_; }
+    // Changes at every AssigneSR: what was counted for a segment number under another value
+    // counted another segment.
+    std::uint32_t GenerationSegments() const { return generationSR_; }
 
     // Context sort: sorts the n positions by the text that follows (step +1) or precedes
     // (step -1) them, comparing alphabetical indexes of the items at or below limit and of the
@@ -154,5 +157,6 @@ private:
     std::int32_t tablePonct_[256] = {};
     mutable std::string texteSegment_;
     SegRep *segRep_ = nullptr;
+    std::uint32_t generationSR_ = 0;
     FnProgression gauge_ = nullptr;
 };

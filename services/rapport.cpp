@@ -236,8 +236,9 @@ bool Rapport::Genere(const QString &destination, QString *erreur)
     const QString r = dossier + nom_ + QLatin1Char('/');
     const QString contenu = r + QStringLiteral("contenu/");
     for (const QString &d : {contenu, r + QStringLiteral("xml")}) {
-        if (!QDir().mkpath(d)) {
-            erreurs << Traduit("Impossible de créer le dossier «\u00A0%1\u00A0».").arg(d);
+        talmer::EchecEcriture echec;
+        if (!talmer::CreeDossiers(d, &echec)) {
+            erreurs << Traduit("Impossible de créer le dossier «\u00A0%1\u00A0» : %2").arg(echec.fichier, RaisonEcriture(echec));
             return fin(false);
         }
     }

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace {
@@ -73,6 +74,13 @@ bool OuvertureBase::ChangeDossierCourant(const QString &dossier)
     return false;
 }
 
+void OuvertureBase::RetablitDossierCourant(const QString &siAucuneBase)
+{
+    const QString dossier = base_ ? dossierBase_ : siAucuneBase;
+    if (!dossier.isEmpty() && QDir::currentPath() != dossier)
+        ChangeDossierCourant(dossier);
+}
+
 void OuvertureBase::ChoisitEtOuvre()
 {
     const QString chemin = LesDialogues().choisitFichierBase(fenetre_);
@@ -106,6 +114,7 @@ bool OuvertureBase::OuvreBaseSansDemander(const QString &cheminPar)
 {
     const QFileInfo info(cheminPar);
     const QString chemin = info.absoluteFilePath();
+    const auto retour = qScopeGuard([this, depart = QDir::currentPath()] { RetablitDossierCourant(depart); });
     // The other files of the base are read from the folder of its parameter file.
     if (!ChangeDossierCourant(info.absolutePath()))
         return false;
@@ -132,6 +141,7 @@ bool OuvertureBase::OuvreBaseSansDemander(const QString &cheminPar)
     Occupation occupation;
     FermeBase();
     base_ = std::move(nouvelle);
+    dossierBase_ = info.absolutePath();
     emit baseChargee(base_.get(), chemin);
     etat_.AfficheStatut(T("Prêt"));
     emit baseOuverte(base_.get());
@@ -200,6 +210,7 @@ bool OuvertureBase::SegmenteTexte(const QString &cheminTexte)
         return false;
     const QFileInfo info(cheminTexte);
     QString chemin = info.absoluteFilePath();
+    const auto retour = qScopeGuard([this, depart = QDir::currentPath()] { RetablitDossierCourant(depart); });
     // The segmenter writes the base and the trace file into the text's folder.
     if (!ChangeDossierCourant(info.absolutePath()))
         return false;
@@ -302,6 +313,8 @@ void OuvertureBase::OuvreLigneDeCommande(const QStringList &arguments)
     // It is made absolute before the current directory changes.
     const QFileInfo info(arguments.first());
     const QString chemin = info.absoluteFilePath();
+    // With no base open, the file's folder stays the current one even when nothing opens.
+    const auto retour = qScopeGuard([this] { RetablitDossierCourant(QString()); });
     if (!ChangeDossierCourant(info.absolutePath()))
         return;
     // A parameter file that a killed segmentation had not yet put in place is put there first.
@@ -324,6 +337,7 @@ void OuvertureBase::FermeBase()
     base_->AssigneSR(nullptr);
     segmentsBase_.clear();
     base_.reset();
+    dossierBase_.clear();
     RendMemoireApresCeTour();
 }
 

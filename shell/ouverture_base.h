@@ -79,6 +79,10 @@ signals:
 private:
     bool OuvreBaseSansDemander(const QString &cheminPar);
     bool ChangeDossierCourant(const QString &dossier);
+    // Whenever a base is open, the current folder is its folder: an opening or a segmentation
+    // that changed it and then failed or was cancelled goes back there; with no base open, to
+    // `siAucuneBase` (nothing when empty).
+    void RetablitDossierCourant(const QString &siAucuneBase);
     // A UTF-8 text: offers to convert it into a new file, which then replaces `chemin`. False
     // when the user cancelled or the conversion failed (the user was told).
     bool ProposeConversionUtf8(QString &chemin);
@@ -90,6 +94,7 @@ private:
     std::function<bool()> accepteRemplacement_;
     ChoixTexte choixTexte_;
     std::unique_ptr<charg1> base_;
+    QString dossierBase_; // the open base's folder
     std::vector<std::unique_ptr<SegRep>> segmentsBase_;
 };
 

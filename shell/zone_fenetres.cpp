@@ -71,7 +71,10 @@ ZoneFenetres::ZoneFenetres(QWidget *parent) : QWidget(parent)
     onglets_->setObjectName(QStringLiteral("OngletsFeuilles"));
     onglets_->setShape(QTabBar::RoundedEast);
     onglets_->setExpanding(false);
+    // However many sheets, the column asks no more height than a few tabs: the tab bar shrinks
+    // down to its scroll buttons, and the main window never grows off the screen to hold them.
     onglets_->setUsesScrollButtons(true);
+    onglets_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     onglets_->installEventFilter(this);
     connect(onglets_, &QTabBar::currentChanged, this, &ZoneFenetres::OngletChange);
     dispoFeuilles->addWidget(onglets_);

@@ -46,6 +46,37 @@ QString TexteDuSysteme(int code)
     return QString::fromLocal8Bit(texte ? texte : "");
 }
 
+bool CreeDossiers(const QString &dossier, EchecEcriture *echec)
+{
+    const QByteArray chemin = QFile::encodeName(dossier);
+    if (chemin.isEmpty())
+        return true;
+    // Each folder from the top down: an existing one is kept as it is, a missing one made.
+    for (qsizetype fin = 1; fin <= chemin.size(); ++fin) {
+        if (fin < chemin.size() && chemin[fin] != '/')
+            continue;
+        if (chemin[fin - 1] == '/')
+            continue;
+        const QByteArray partie = chemin.left(fin);
+        struct stat etat;
+        int code = 0;
+        if (::stat(partie.constData(), &etat) == 0) {
+            if (!S_ISDIR(etat.st_mode))
+                code = ENOTDIR;
+        } else if (::mkdir(partie.constData(), 0777) != 0 && errno != EEXIST) {
+            code = errno;
+        }
+        if (code != 0) {
+            if (echec) {
+                echec->fichier = QFile::decodeName(partie) + QLatin1Char('/');
+                echec->code = code;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 FichierSur::FichierSur(const QString &chemin, Remplacement remplacement)
     : chemin_(chemin), remplacement_(remplacement)
 {

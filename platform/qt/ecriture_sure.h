@@ -78,6 +78,11 @@ private:
     qint64 trancheEnCours_ = -1; // start of the stretch being written out (-1: none)
 };
 
+// Makes the folder `dossier` and every missing folder above it. False when the system refuses one:
+// *echec then names that folder (with a final '/') and gives the system's reason (ENOTDIR when
+// something other than a folder stands in its place).
+bool CreeDossiers(const QString &dossier, EchecEcriture *echec = nullptr);
+
 // Writes `contenu` to `chemin`. False, with the file and the system's reason in *echec, when it
 // cannot be written; nothing is left behind then.
 bool EcritFichierSur(const QString &chemin, const QByteArray &contenu, EchecEcriture *echec = nullptr);

@@ -26,6 +26,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using talmer::EchecEcriture;
@@ -182,6 +183,45 @@ TEST_F(EcritureSure, AnEarlierFileStaysAsItWasAndALinkStaysALink)
                                  }),
                  std::runtime_error);
     EXPECT_EQ(Fichiers(), (std::set<std::string>{"./garde.txt", "./lien.txt", "./neuf.txt"}));
+}
+
+TEST_F(EcritureSure, FoldersAreMadeFromTheTopDownAndARefusalNamesTheFolderAndWhy)
+{
+    writeFile("fichier", "x");
+    fs::create_directories("existe");
+    const struct {
+        const char *dossier;
+        const char *echoue; // the folder named in the failure, "" for none
+        int code;
+    } cas[] = {
+        {"a/b/c/", "", 0},
+        {"a/b/c", "", 0},
+        {"existe", "", 0},
+        {"existe//d/", "", 0},
+        {"fichier/sous/", "fichier/", ENOTDIR},
+        {"a/b/c/fichier/x", "", 0},
+    };
+    for (const auto &c : cas) {
+        EchecEcriture echec;
+        EXPECT_EQ(talmer::CreeDossiers(QString::fromUtf8(c.dossier), &echec), c.code == 0) << c.dossier;
+        EXPECT_EQ(echec.fichier, QString::fromUtf8(c.echoue)) << c.dossier;
+        EXPECT_EQ(echec.code, c.code) << c.dossier;
+        if (c.code == 0) {
+            EXPECT_TRUE(fs::is_directory(c.dossier)) << c.dossier;
+        }
+    }
+    // A folder the system does not let anyone write into (a permission only binds other users
+    // than root).
+    fs::create_directories("lecture");
+    fs::permissions("lecture", fs::perms::owner_read | fs::perms::owner_exec);
+    EchecEcriture echec;
+    const bool cree = talmer::CreeDossiers(QStringLiteral("lecture/rapport/contenu/"), &echec);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(cree);
+        EXPECT_EQ(echec.fichier, QStringLiteral("lecture/rapport/"));
+        EXPECT_EQ(RaisonEcriture(echec), QString::fromUtf8("permission refusée"));
+    }
+    fs::permissions("lecture", fs::perms::owner_all);
 }
 
 TEST(RaisonEcriture, FrenchForTheCommonReasonsThroughTheCatalogueElseTheSystemsOwn)

@@ -3,6 +3,7 @@
 
 #include "engine/base_fixture.h"
 
+#include "platform/qt/ecriture_sure.h"
 #include "services/configuration.h"
 #include "services/utilitaires.h"
 #include "support/tempdir.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -375,10 +377,12 @@ TEST_F(RapportTest, FailuresAreReportedAndKeepTheReportUnsaved)
     EXPECT_TRUE(r.EstSauve());
     r.AjouteElement(QStringLiteral("Encore"), QStringLiteral("present"), QString(), GenreElement::Page);
 
-    // A destination that cannot be made (a file lies in the way).
+    // A destination that cannot be made (a file lies in the way): the folder refused and the
+    // system's reason.
     writeFile("fichier", "x");
     EXPECT_FALSE(r.Genere(QStringLiteral("fichier/sous"), &erreur));
-    EXPECT_TRUE(erreur.contains(QStringLiteral("fichier/sous"))) << erreur.toStdString();
+    EXPECT_EQ(erreur, QString::fromUtf8("Impossible de créer le dossier «\u00A0fichier/\u00A0» : ") +
+                          talmer::TexteDuSysteme(ENOTDIR));
     EXPECT_FALSE(r.EstSauve());
 
     // An index that cannot be written (a folder in its place): the destination stays the last good one.

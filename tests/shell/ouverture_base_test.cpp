@@ -22,6 +22,7 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -376,22 +377,96 @@ TEST_F(FenPrincTest, ATextWithoutAnyFormIsRefusedAndTheOpenBaseStays)
     for (const Cas &c : cas) {
         dialogues.messages.clear();
         dialogues.dialoguesVus.clear();
-        fs::create_directories("vide");
-        writeFile("vide/vide.txt", c.texte);
-        EXPECT_FALSE(fen->Ouverture().SegmenteTexte(QStringLiteral("vide/vide.txt"))) << c.texte;
+        const fs::path vide = dir_.path() / "vide";
+        fs::create_directories(vide);
+        writeFile(vide / "vide.txt", c.texte);
+        EXPECT_FALSE(fen->Ouverture().SegmenteTexte(QString::fromStdString((vide / "vide.txt").string()))) << c.texte;
         ASSERT_EQ(dialogues.messages.size(), 1u) << c.texte;
         EXPECT_EQ(dialogues.messages[0].texte,
                   QStringLiteral("Le texte «\u00A0vide.txt\u00A0» ne contient aucune forme : il n'y a rien à segmenter."));
         EXPECT_EQ(dialogues.dialoguesVus.size(), c.delimiteursDemandes ? 1u : 0u) << c.texte;
         // Nothing written (the key checker's trace only once it has run).
-        EXPECT_FALSE(fs::exists("vide.par"));
-        EXPECT_FALSE(fs::exists("vide.dic"));
-        EXPECT_EQ(fs::exists("atrace.txt"), c.delimiteursDemandes) << c.texte;
+        EXPECT_FALSE(fs::exists(vide / "vide.par"));
+        EXPECT_FALSE(fs::exists(vide / "vide.dic"));
+        EXPECT_EQ(fs::exists(vide / "atrace.txt"), c.delimiteursDemandes) << c.texte;
         EXPECT_EQ(fen->Base(), base);
         EXPECT_EQ(fen->Etat().TexteCheminBase(), par);
-        QDir::setCurrent(QString::fromStdString(dir_.path().string()));
-        fs::remove_all("vide");
+        fs::remove_all(vide);
     }
+}
+
+TEST_F(FenPrincTest, WhateverFailsInAnotherFolderTheOpenBasesFolderStaysCurrent)
+{
+    // The open base lies in A; every attempt below changes to B, then fails or is cancelled.
+    const QString par = BaseEchantillon("dossier A");
+    const QString dossierA = QFileInfo(par).absolutePath();
+    ASSERT_TRUE(fen->Ouverture().OuvreBase(par));
+    const fs::path b = dir_.path() / "autre dossier";
+    fs::create_directories(b);
+    const std::string echantillon = readFile(talmer::test::CheminEchantillon());
+    auto dansB = [&](const char *nom) { return QString::fromStdString((b / nom).string()); };
+    auto segmenteB = [&](const char *nom, const std::string &texte) {
+        writeFile(b / nom, texte);
+        return fen->Ouverture().SegmenteTexte(dansB(nom));
+    };
+
+    const struct {
+        const char *nom;
+        std::function<bool()> essai;
+    } cas[] = {
+        {"dictionary missing",
+         [&] {
+             for (const char *f : {"ville.par", "ville.num"})
+                 fs::copy_file(fs::path(dossierA.toStdString()) / f, b / f, fs::copy_options::overwrite_existing);
+             return fen->Ouverture().OuvreBase(dansB("ville.par"));
+         }},
+        {"parameter file missing", [&] { return fen->Ouverture().OuvreBase(dansB("absent.par")); }},
+        {"keys refused", [&] { return segmenteB("faute.txt", "<auteur=Victor Hugo> Le texte.\r\n"); }},
+        {"delimiters cancelled",
+         [&] {
+             dialogues.repondDialogue = [](QDialog &) { return int(QDialog::Rejected); };
+             const bool ouvert = segmenteB("corpus.txt", echantillon);
+             dialogues.repondDialogue = nullptr;
+             return ouvert;
+         }},
+        {"UTF-8 conversion cancelled",
+         [&] {
+             dialogues.reponses = {ReponseMessage::Annuler};
+             return segmenteB("utf8.txt", "<titre=un>\r\nUn texte tr\xC3\xA8s court.\r\n");
+         }},
+        {"no form", [&] { return segmenteB("vide.txt", ". , ;\r\n"); }},
+        {"unsaved report kept",
+         [&] {
+             AjouteElementAuRapport();
+             dialogues.reponses = {ReponseMessage::Annuler};
+             return segmenteB("corpus.txt", echantillon);
+         }},
+        {"command line, file absent",
+         [&] {
+             fen->Ouverture().OuvreLigneDeCommande({dansB("absent.par")});
+             return false;
+         }},
+    };
+    for (const auto &c : cas) {
+        dialogues.messages.clear();
+        EXPECT_FALSE(c.essai()) << c.nom;
+        EXPECT_EQ(QDir::currentPath(), dossierA) << c.nom;
+        EXPECT_EQ(fen->Etat().TexteCheminBase(), par) << c.nom;
+    }
+
+    // What the open base writes next lands beside it.
+    ParametresSegmentsRepetes p;
+    ASSERT_NE(fen->Ouverture().CalculeSegments(p), nullptr);
+    EXPECT_TRUE(fs::exists(fs::path(dossierA.toStdString()) / "ville.loc.sr"));
+    EXPECT_FALSE(fs::exists(b / "ville.loc.sr"));
+
+    // With no base open, a failed opening goes back to where it started.
+    fen.reset();
+    fen = std::make_unique<TFenPrinc>();
+    const QString depart = QString::fromStdString(dir_.path().string());
+    QDir::setCurrent(depart);
+    EXPECT_FALSE(fen->Ouverture().OuvreBase(dansB("absent.par")));
+    EXPECT_EQ(QDir::currentPath(), depart);
 }
 
 TEST(TFenChoixDelimForme, TheDialogIsWideEnoughForItsTitle)

@@ -6,6 +6,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTabBar>
 #include <QTreeView>
 
 using talmer::test::FenPrincTest;
@@ -128,6 +130,31 @@ TEST_F(FenPrincTest, SheetsHideRecordAndShowTheirWindows)
     EXPECT_EQ(fen->Zone().OngletsFeuilles()->tabText(2), QStringLiteral("Feuille 3"));
     EXPECT_EQ(fen->Zone().FenetresDeFeuille(2), (std::vector<QMdiSubWindow *>{b}));
     EXPECT_TRUE(b->isHidden());
+}
+
+TEST_F(FenPrincTest, HoweverManySheetsTheMainWindowStaysOnTheScreenAndTheTabsScroll)
+{
+    const QRect ecran = fen->screen()->availableGeometry();
+    fen->resize(ecran.size());
+    fen->show();
+    const QString par = BaseEchantillon();
+    ASSERT_TRUE(fen->Ouverture().OuvreBase(par));
+    TraiteEvenements();
+    const int minimum = fen->minimumSizeHint().height();
+    ASSERT_LE(minimum, ecran.height());
+    // Each opening adds a sheet.
+    for (int i = 2; i <= 14; ++i)
+        ASSERT_TRUE(fen->Ouverture().OuvreBase(par));
+    TraiteEvenements();
+    QTabBar *onglets = fen->Zone().OngletsFeuilles();
+    ASSERT_EQ(onglets->count(), 14);
+    EXPECT_EQ(fen->minimumSizeHint().height(), minimum);
+    EXPECT_LE(fen->height(), ecran.height());
+    // The tabs do not all fit: they scroll, the current one in sight.
+    EXPECT_LT(onglets->height(), onglets->sizeHint().height());
+    const QRect courant = onglets->tabRect(onglets->currentIndex());
+    EXPECT_GE(courant.top(), 0);
+    EXPECT_LE(courant.bottom(), onglets->height());
 }
 
 TEST_F(FenPrincTest, FreedMemoryGoesBackToTheSystemOnceTheWindowsOrTheBaseHaveGone)

@@ -39,6 +39,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace talmer {
 
@@ -208,6 +209,70 @@ QToolButton *Bouton(QWidget *parent, const char *nom, const char *texte, const c
     return b;
 }
 
+// The histogram's look, on screen and in the report's picture.
+void HabilleHistogramme(QChart *graphe)
+{
+    graphe->setTitle(QStringLiteral("Histogramme des valeurs propres"));
+    graphe->setTitleBrush(QBrush(Qt::blue));
+    graphe->legend()->setVisible(false);
+    QLinearGradient degrade(0, 0, 0, 1);
+    degrade.setCoordinateMode(QGradient::ObjectBoundingMode);
+    degrade.setColorAt(0, Qt::white);
+    degrade.setColorAt(1, QColor(0xD8, 0xD8, 0xE8));
+    graphe->setBackgroundBrush(degrade);
+}
+
+struct BarresHistogramme {
+    QBarSet *barres = nullptr;
+    QBarCategoryAxis *axe = nullptr;
+};
+
+// Puts into `graphe`, in place of what it held, the bars and axes of a histogram of `valeurs`,
+// none of the values shown yet.
+BarresHistogramme GarnitHistogramme(QChart *graphe, const std::vector<double> &valeurs)
+{
+    graphe->removeAllSeries();
+    for (QAbstractAxis *axe : graphe->axes())
+        graphe->removeAxis(axe);
+    auto *serie = new QHorizontalBarSeries;
+    BarresHistogramme h;
+    h.barres = new QBarSet(QString());
+    h.barres->setColor(CouleurDeValeur(0x4B73F7));
+    double maxi = 0;
+    for (double v : valeurs)
+        maxi = std::max(maxi, v);
+    // The values stand beyond the bars, on the chart's light background: written in black (the
+    // theme would write them in white, for inside the bars).
+    h.barres->setLabelColor(Qt::black);
+    serie->append(h.barres);
+    serie->setLabelsVisible(true);
+    serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    graphe->addSeries(serie);
+    h.axe = new QBarCategoryAxis;
+    auto *axeValeurs = new QValueAxis;
+    axeValeurs->setRange(0, maxi > 0 ? maxi * 1.15 : 1);
+    graphe->addAxis(h.axe, Qt::AlignLeft);
+    graphe->addAxis(axeValeurs, Qt::AlignBottom);
+    serie->attachAxis(h.axe);
+    serie->attachAxis(axeValeurs);
+    return h;
+}
+
+// Shows the values premier to premier + nombre - 1, from the last to the first, so that the
+// first (labelled "2" for the whole list) stands at the top.
+void MontreValeurs(const BarresHistogramme &h, const std::vector<double> &valeurs, int premier, int nombre)
+{
+    QList<qreal> barres;
+    QStringList libelles;
+    for (int i = premier + nombre; i-- > premier;) {
+        barres << valeurs[static_cast<std::size_t>(i)];
+        libelles << QString::number(i + 2);
+    }
+    h.barres->remove(0, h.barres->count());
+    h.barres->append(barres);
+    h.axe->setCategories(libelles);
+}
+
 } // namespace
 
 TFenGrapheAFC *TFenGrapheAFC::Ouvre(Partition &partition, QString *raison)
@@ -239,14 +304,7 @@ TFenGrapheAFC::TFenGrapheAFC(Partition &partition, ListePoints points, std::vect
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     grapheHisto_ = new QChart;
-    grapheHisto_->setTitle(QStringLiteral("Histogramme des valeurs propres"));
-    grapheHisto_->setTitleBrush(QBrush(Qt::blue));
-    grapheHisto_->legend()->setVisible(false);
-    QLinearGradient degrade(0, 0, 0, 1);
-    degrade.setCoordinateMode(QGradient::ObjectBoundingMode);
-    degrade.setColorAt(0, Qt::white);
-    degrade.setColorAt(1, QColor(0xD8, 0xD8, 0xE8));
-    grapheHisto_->setBackgroundBrush(degrade);
+    HabilleHistogramme(grapheHisto_);
     auto *pageHisto = new QWidget(pages_);
     vueHisto_ = new QChartView(grapheHisto_, pageHisto);
     vueHisto_->setObjectName(QStringLiteral("GrapheHisto"));
@@ -407,29 +465,9 @@ void TFenGrapheAFC::ActualiseBoutons()
 
 void TFenGrapheAFC::ChargeValeursPropres()
 {
-    grapheHisto_->removeAllSeries();
-    for (QAbstractAxis *axe : grapheHisto_->axes())
-        grapheHisto_->removeAxis(axe);
-    auto *serie = new QHorizontalBarSeries;
-    barresHisto_ = new QBarSet(QString());
-    barresHisto_->setColor(CouleurDeValeur(0x4B73F7));
-    double maxi = 0;
-    for (double v : valeursPropres_)
-        maxi = std::max(maxi, v);
-    // The values stand beyond the bars, on the chart's light background: written in black (the
-    // theme would write them in white, for inside the bars).
-    barresHisto_->setLabelColor(Qt::black);
-    serie->append(barresHisto_);
-    serie->setLabelsVisible(true);
-    serie->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    grapheHisto_->addSeries(serie);
-    axeHisto_ = new QBarCategoryAxis;
-    auto *axeValeurs = new QValueAxis;
-    axeValeurs->setRange(0, maxi > 0 ? maxi * 1.15 : 1);
-    grapheHisto_->addAxis(axeHisto_, Qt::AlignLeft);
-    grapheHisto_->addAxis(axeValeurs, Qt::AlignBottom);
-    serie->attachAxis(axeHisto_);
-    serie->attachAxis(axeValeurs);
+    const BarresHistogramme h = GarnitHistogramme(grapheHisto_, valeursPropres_);
+    barresHisto_ = h.barres;
+    axeHisto_ = h.axe;
     montrees_ = {};
     MontreHistogramme(0);
     // Hundreds of eigenvalues would leave each bar a pixel or two, without a readable label or
@@ -468,17 +506,7 @@ void TFenGrapheAFC::MontreHistogramme(int decalage)
     if (fenetre.premier == montrees_.premier && fenetre.nombre == montrees_.nombre)
         return;
     montrees_ = fenetre;
-    QList<qreal> valeurs;
-    QStringList libelles;
-    // From the last value to the first, so that the first (labelled "2" for the whole list)
-    // stands at the top.
-    for (int i = fenetre.premier + fenetre.nombre; i-- > fenetre.premier;) {
-        valeurs << valeursPropres_[static_cast<std::size_t>(i)];
-        libelles << QString::number(i + 2);
-    }
-    barresHisto_->remove(0, barresHisto_->count());
-    barresHisto_->append(valeurs);
-    axeHisto_->setCategories(libelles);
+    MontreValeurs({barresHisto_, axeHisto_}, valeursPropres_, fenetre.premier, fenetre.nombre);
 }
 
 void TFenGrapheAFC::PrepareTableFacteurs()
@@ -662,7 +690,29 @@ bool TFenGrapheAFC::eventFilter(QObject *objet, QEvent *event)
 
 QImage TFenGrapheAFC::ImagePlan() const { return surface_->grab().toImage(); }
 
-QImage TFenGrapheAFC::ImageHistogramme() const { return vueHisto_->grab().toImage(); }
+QImage TFenGrapheAFC::ImageHistogramme() const
+{
+    const int n = static_cast<int>(valeursPropres_.size());
+    const int visibles = defilHisto_->pageStep();
+    if (defilHisto_->isHidden() || n == 0 || visibles <= 0)
+        return vueHisto_->grab().toImage();
+    // Every value, whatever the scroll position: the chart drawn again off screen, its rows as
+    // tall as on screen, the whole as tall as they need beside the same margins. Past a height
+    // that the picture's format and memory allow, the rows share it.
+    constexpr int HauteurMaxi = 30000;
+    const QRectF zone = grapheHisto_->plotArea();
+    const double marges = std::max(0.0, vueHisto_->height() - zone.height());
+    const double hauteur = std::min<double>(HauteurMaxi, marges + zone.height() * n / visibles);
+    auto *graphe = new QChart;
+    HabilleHistogramme(graphe);
+    MontreValeurs(GarnitHistogramme(graphe, valeursPropres_), valeursPropres_, 0, n);
+    QChartView vue(graphe);
+    vue.setRenderHint(QPainter::Antialiasing);
+    vue.setFrameStyle(vueHisto_->frameStyle());
+    vue.setFont(vueHisto_->font());
+    vue.resize(vueHisto_->width(), static_cast<int>(std::ceil(hauteur)));
+    return vue.grab().toImage();
+}
 
 void TFenGrapheAFC::AjouteAuRapport()
 {

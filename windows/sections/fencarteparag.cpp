@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QToolButton>
@@ -191,7 +192,12 @@ void TFenCarteParag::ConstruitInterface()
     trackBar1_ = new QSlider(Qt::Horizontal, panneauHaut);
     trackBar1_->setRange(TailleBoiteMin, TailleBoiteMax);
     trackBar1_->setValue(TailleBoiteInitiale);
-    trackBar1_->setMaximumWidth(120);
+    // However narrow the window, the slider keeps a few pixels of travel for each size beside
+    // its handle: the window's least width holds that length, so a tiled map never squeezes
+    // it down to its handle.
+    const int poignee = trackBar1_->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, trackBar1_);
+    trackBar1_->setMaximumWidth(std::max(120, poignee + 4 * (TailleBoiteMax - TailleBoiteMin)));
+    trackBar1_->setMinimumWidth(poignee + 4 * (TailleBoiteMax - TailleBoiteMin));
     lbTailleBoite_ = new QLabel(QString::number(TailleBoiteInitiale), panneauHaut);
     QFont gras = lbTailleBoite_->font();
     gras.setBold(true);

@@ -11,13 +11,20 @@ FrequencesParties::FrequencesParties(const Partition *partition) : partition_(pa
 {
     if (partition_ != nullptr) {
         nbParties_ = partition_->NbParties();
-        if (partition_->Base() != nullptr)
+        if (partition_->Base() != nullptr) {
             nbform_ = partition_->Base()->Nbform();
+            generationSegments_ = partition_->Base()->GenerationSegments();
+        }
     }
 }
 
 const std::vector<TableCreuse::Cellule> &FrequencesParties::Autre(std::int32_t entite) const
 {
+    const charg1 *base = partition_ != nullptr ? partition_->Base() : nullptr;
+    if (base != nullptr && base->GenerationSegments() != generationSegments_) {
+        autres_.clear();
+        generationSegments_ = base->GenerationSegments();
+    }
     auto it = autres_.find(entite);
     if (it == autres_.end()) {
         std::vector<TableCreuse::Cellule> parties;

@@ -1,9 +1,10 @@
 // The frequency of any entity in every part of a partition, for the table of forms by parts and
 // its pages. A form is read from the partition's table; any other entity (a repeated segment, or
 // punctuation from a dropped group) has its positions counted part by part once, on first use,
-// and kept, so that drawing and sorting never read the positions file again. Only the parts
-// where it occurs are kept: what a segment holds follows its occurrences, not the number of
-// parts.
+// and kept, so that drawing and sorting never read the positions file again, until other
+// segments are attached to the base: a segment number then names another segment, and what was
+// counted goes. Only the parts where it occurs are kept: what a segment holds follows its
+// occurrences, not the number of parts.
 #pragma once
 
 #include "engine/tablecreuse.h"
@@ -25,9 +26,6 @@ public:
     // The frequencies of the entity in every part, NbParties() values.
     std::vector<std::int32_t> Ligne(std::int32_t entite) const;
 
-    // Forgets what was counted: the segments attached to the base may have changed since.
-    void Oublie() { autres_.clear(); }
-
     std::int32_t NbParties() const { return nbParties_; }
     const Partition *PartitionSource() const { return partition_; }
 
@@ -38,6 +36,7 @@ private:
     const Partition *partition_;
     std::int32_t nbParties_ = 0;
     std::int32_t nbform_ = 0;
+    mutable std::uint32_t generationSegments_ = 0; // of the segments what was kept counts
     mutable std::unordered_map<std::int32_t, std::vector<TableCreuse::Cellule>> autres_;
 };
 

@@ -7,8 +7,12 @@
 #include "windows/specificites/pagetfg.h"
 #include "windows/specificites/paramspec.h"
 
+#include "engine/charg1.h"
+#include "engine/partition.h"
+#include "engine/segrep.h"
 #include "services/dialogues.h"
 #include "services/rapport.h"
+#include "shell/fenprinc.h"
 #include "shell/occupation.h"
 
 #include <QLayout>
@@ -26,6 +30,11 @@ void Installe(TFenStatPart &f)
     auto *sc = new PageSC(partition, f.TabSC());
     f.TabSC()->layout()->addWidget(sc);
     TFenStatPart *fenetre = &f;
+    if (TFenPrinc *principale = f.FenPrinc())
+        QObject::connect(principale, &TFenPrinc::segmentsRemplaces, tfg, [tfg, partition](charg1 *base) {
+            if (base == partition->Base())
+                tfg->Modele()->SegmentsRemplaces();
+        });
     QObject::connect(tfg, &PageTFG::calcule, &f, [fenetre] {
         fenetre->MontreTabTFG(true);
         fenetre->PCStat()->setCurrentWidget(fenetre->TabTFG());

@@ -204,9 +204,6 @@ void ModeleTFG::FixeCalcul(const CalcSpecTot *calcul)
 {
     beginResetModel();
     calcul_ = calcul;
-    // A new computation may follow a new set of repeated segments: entity numbers beyond the
-    // dictionary may name other segments now.
-    frequences_.Oublie();
     endResetModel();
 }
 
@@ -238,6 +235,16 @@ void ModeleTFG::Trie(OrdreTFG ordre, int partie)
     emit layoutAboutToBeChanged();
     TrieLignesTFG(lignes_, ordre, *partition_->Base(), frequences_, calcul_, partie);
     emit layoutChanged();
+}
+
+void ModeleTFG::SegmentsRemplaces()
+{
+    if (lignes_.empty())
+        return;
+    const int derniere = static_cast<int>(lignes_.size()) - 1;
+    emit headerDataChanged(Qt::Vertical, 0, derniere);
+    if (columnCount() > 0)
+        emit dataChanged(index(0, 0), index(derniere, columnCount() - 1));
 }
 
 std::int32_t ModeleTFG::PartieDeColonne(int k) const

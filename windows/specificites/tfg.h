@@ -81,6 +81,9 @@ public:
     void FixeLignes(std::vector<std::int32_t> lignes);
     // Sorts the rows; `partie` is the computed part of the frequency and coefficient orders.
     void Trie(OrdreTFG ordre, int partie);
+    // Other segments are attached to the base: the segment rows, kept, name and count them now,
+    // and the grid shows it at once.
+    void SegmentsRemplaces();
 
     const std::vector<std::int32_t> &Lignes() const { return lignes_; }
     const CalcSpecTot *Calcul() const { return calcul_; }

@@ -665,10 +665,10 @@ TEST_F(Afc, HundredsOfEigenvaluesKeepReadableBarsAndScroll)
         EXPECT_TRUE(barres->isLabelsVisible());
         // The first eigenvalue, labelled "2", stands at the top.
         EXPECT_EQ(axe->categories().constLast(), QStringLiteral("2"));
-        // The report's picture is the chart as it stands, whatever the number of values.
-        EXPECT_EQ(fen.ImageHistogramme().size(), fen.VueHisto()->size());
         QScrollBar *defil = fen.DefilHisto();
         if (nombre == 2) {
+            // Every value on screen: the report's picture is the chart as it stands.
+            EXPECT_EQ(fen.ImageHistogramme().size(), fen.VueHisto()->size());
             EXPECT_TRUE(defil->isHidden());
             EXPECT_EQ(axe->categories(), (QStringList{"3", "2"}));
             EXPECT_EQ(barres->barSets()[0]->at(1), 0.5);
@@ -693,6 +693,19 @@ TEST_F(Afc, HundredsOfEigenvaluesKeepReadableBarsAndScroll)
                                                     static_cast<int>(fen.GrapheHisto()->plotArea().left()) + 3);
         ASSERT_EQ(static_cast<int>(fin.size()), axe->count());
         EXPECT_GE(*std::min_element(fin.begin(), fin.end()), interligne);
+
+        // The report's picture holds every bar, as tall as on screen, wherever the bars were
+        // scrolled to.
+        for (const int position : {defil->maximum(), defil->maximum() / 2, 0}) {
+            defil->setValue(position);
+            const QImage rapport = fen.ImageHistogramme();
+            EXPECT_EQ(rapport.width(), fen.VueHisto()->width());
+            const std::vector<int> toutes =
+                HauteursBarres(rapport, static_cast<int>(fen.GrapheHisto()->plotArea().left()) + 10);
+            ASSERT_EQ(static_cast<int>(toutes.size()), nombre) << position;
+            EXPECT_GE(*std::min_element(toutes.begin(), toutes.end()), interligne) << position;
+            EXPECT_EQ(defil->value(), position);
+        }
     }
 }
 

@@ -34,7 +34,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTabBar>
@@ -120,6 +122,19 @@ TEST_F(CarteTest, MainGroupColoursItsSectionsAndTheSecondLeavesItAlone)
     blanc->FixeCouleur(0xFFFFFF);
     carte->AppliqueTgen(std::move(blanc));
     EXPECT_EQ(carte->ImageCarte().pixel(carte->Disposition().x[1] + 4, carte->Disposition().y[1] + 4) & 0xFFFFFF, 0u);
+}
+
+TEST_F(CarteTest, AtItsNarrowestTheBoxSizeSliderStillHasRoomForEverySize)
+{
+    QSlider *curseur = carte->TrackBar1();
+    const int poignee = curseur->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, curseur);
+    for (const int largeur : {carte->minimumSizeHint().width(), 608, 900}) {
+        carte->resize(std::max(largeur, carte->minimumSizeHint().width()), 390);
+        TraiteEvenements();
+        EXPECT_GE(carte->width(), carte->minimumSizeHint().width());
+        // A few pixels of travel for each of the sizes.
+        EXPECT_GE(curseur->width() - poignee, 3 * (TailleBoiteMax - TailleBoiteMin)) << largeur;
+    }
 }
 
 TEST_F(CarteTest, PressesSelectWithShiftAndCtrl)

@@ -2,14 +2,17 @@
 // second computation while a list is open, with the groups of the container that follow it.
 #include "engine/base_fixture.h"
 #include "engine/charg1.h"
+#include "engine/partition.h"
 #include "engine/segrep.h"
 #include "engine/tgen.h"
+#include "services/corpus_registry.h"
 #include "services/rapport.h"
 #include "shell/barre_etat.h"
 #include "shell/conteneur.h"
 #include "shell/dragobjects.h"
 #include "shell/fenprinc.h"
 #include "shell/installation_glisser.h"
+#include "shell/ouverture_base.h"
 #include "shell/page_rapport.h"
 #include "shell/zone_fenetres.h"
 #include "support/poste_test.h"
@@ -17,10 +20,15 @@
 #include "windows/fenprinc_echantillon.h"
 #include "windows/groupes/fenselecformes.h"
 #include "windows/installation.h"
+#include "windows/partitions/fenstatpart.h"
+#include "windows/partitions/ouverture.h"
 #include "windows/segments/fenprepsr.h"
 #include "windows/segments/frmsr.h"
 #include "windows/segments/modele_segments.h"
 #include "windows/segments/ordre_segments.h"
+#include "windows/specificites/installation_specificites.h"
+#include "windows/specificites/pagetfg.h"
+#include "windows/specificites/tfg.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -31,6 +39,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -462,3 +471,56 @@ TEST_F(SegmentsPoste, EveryReportPageKeepsAFileOfItsOwn)
         EXPECT_NE(page.find("</tr></font></table>\n</body>\n</html>"), std::string::npos);
     }
 }
+
+namespace {
+
+using namespace talmer;
+
+class SegmentsEtTableau : public talmer::test::FenPrincEchantillon {};
+
+// Segments computed again under another threshold reuse the segment numbers: the table of forms
+// by parts shows the new segments at once, as the report counts them, without a new "Sp. Tot".
+TEST_F(SegmentsEtTableau, TheTableOfFormsByPartsShowsTheNewSegmentsAtOnce)
+{
+    InfoPartition *entree = OuvrePartition(*fen, *base, base->LocFormDic("auteur", false));
+    ASSERT_NE(entree, nullptr);
+    TFenStatPart *statistiques = FenetreStatistiques(*fen, *entree);
+    ASSERT_NE(statistiques, nullptr);
+    PageTFG *tfg = PageTFGDe(*statistiques);
+    ASSERT_NE(tfg, nullptr);
+    const Partition &partition = *entree->partition;
+
+    ParametresSegmentsRepetes p;
+    p.freqMin = 2;
+    ASSERT_NE(fen->Ouverture().CalculeSegments(p), nullptr);
+    ASSERT_TRUE(tfg->Calcule(false, 5, 1));
+    ModeleTFG &modele = *tfg->Modele();
+    const int formes = base->Nbform();
+    ASSERT_GT(modele.rowCount(), formes);
+    // Every segment row drawn once: its counts are kept.
+    const auto grilleEtRapport = [&](const char *etape) {
+        for (int r = formes; r < modele.rowCount(); ++r)
+            for (int k = 0; k < modele.columnCount(); ++k) {
+                const std::int32_t e = modele.data(modele.index(r, k), ModeleTFG::RoleEntite).toInt();
+                EXPECT_EQ(modele.data(modele.index(r, k)).toString(),
+                          QString::number(partition.RetourneFrqPartie(e, modele.PartieDeColonne(k))))
+                    << etape << " entity " << e << " part " << k;
+            }
+    };
+    grilleEtRapport("threshold 2");
+
+    QSignalSpy cellules(&modele, &QAbstractItemModel::dataChanged);
+    QSignalSpy graphies(&modele, &QAbstractItemModel::headerDataChanged);
+    for (const std::int32_t seuil : {3, 2}) {
+        p.freqMin = seuil;
+        ASSERT_NE(fen->Ouverture().CalculeSegments(p), nullptr);
+        // The rows are kept (a new "Sp. Tot" refills them); the grid is told to draw them again.
+        EXPECT_FALSE(cellules.isEmpty());
+        EXPECT_FALSE(graphies.isEmpty());
+        cellules.clear();
+        graphies.clear();
+        grilleEtRapport(seuil == 3 ? "threshold 3" : "threshold 2 again");
+    }
+}
+
+} // namespace

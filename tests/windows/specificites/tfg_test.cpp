@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
+#include <set>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -136,6 +139,62 @@ TEST_F(TFGBase, FrequencyAndCoefficientOrdersOfAPartColumn)
         EXPECT_EQ(Trie(lignes, o, &calcul, 1).front(), 1);
     // Part c: chien +2, le not significant.
     EXPECT_EQ(Trie({0, 2}, OrdreTFG::CoefCroissant, &calcul, 2), (std::vector<std::int32_t>{2, 0}));
+}
+
+// A new computation of the segments reuses the segment numbers: the grid then counts the
+// segments attached now, as the report does, without a new "Sp. Tot".
+TEST_F(TFGBase, SegmentRowsCountTheSegmentsAttachedNow)
+{
+    partition->FixeFreqMin(1);
+    CalcSpecTot calcul(partition.get(), false, false, nullptr, nullptr);
+    ASSERT_EQ(calcul.IndicesParties(), (std::vector<std::int32_t>{0, 1, 2}));
+    const auto commence = [&](std::int32_t premiere, std::int32_t seconde) {
+        const std::vector<std::int32_t> suivantes = base->LocOccFor(seconde);
+        std::vector<std::int32_t> positions;
+        for (std::int32_t p : base->LocOccFor(premiere))
+            if (std::find(suivantes.begin(), suivantes.end(), p + 1) != suivantes.end())
+                positions.push_back(p);
+        auto segments = std::make_unique<SegRep>(base.get(), std::set<std::int32_t>{4});
+        EXPECT_TRUE(segments->OuvreFichiers());
+        segments->AjouteSegment({premiere, seconde}, positions);
+        // The next computation rewrites the positions file, as in the workbench.
+        EXPECT_TRUE(segments->GardePositionsEnMemoire());
+        return segments;
+    };
+    ModeleTFG modele(partition.get());
+    modele.FixeCalcul(&calcul);
+    const std::int32_t segment = base->Nbart() + 1;
+
+    const struct {
+        const char *nom;
+        std::int32_t seconde; // le chat, le chien
+        std::vector<std::int32_t> frequences; // parts a, b, c
+    } etapes[] = {
+        {"le chat", 1, {0, 2, 0}},
+        {"le chien", 2, {0, 0, 1}},
+        {"le chat again", 1, {0, 2, 0}},
+    };
+    std::vector<std::unique_ptr<SegRep>> gardes; // the earlier computations stay alive
+    for (const auto &e : etapes) {
+        gardes.push_back(commence(0, e.seconde));
+        base->AssigneSR(gardes.back().get());
+        modele.RemplitLignes(); // entity order, to find the segment's row; nothing recounted by it
+        ASSERT_EQ(modele.rowCount(), base->Nbform() + 1);
+        const int ligne = modele.rowCount() - 1;
+        ASSERT_EQ(modele.data(modele.index(ligne, 0), ModeleTFG::RoleEntite).toInt(), segment);
+        for (int k = 0; k < 3; ++k) {
+            const QString grille = modele.data(modele.index(ligne, k)).toString();
+            EXPECT_EQ(grille, QString::number(e.frequences[static_cast<std::size_t>(k)])) << e.nom << " part " << k;
+            // What the report writes.
+            EXPECT_EQ(grille, QString::number(partition->RetourneFrqPartie(segment, k))) << e.nom << " part " << k;
+        }
+        // The sort counts the same: in part c, "le chien" ranks with the forms of frequency 1.
+        modele.Trie(OrdreTFG::FrqDecroissante, 2);
+        const std::vector<std::int32_t> &lignes = modele.Lignes();
+        const auto rang = std::find(lignes.begin(), lignes.end(), segment) - lignes.begin();
+        EXPECT_EQ(rang < 3, e.seconde == 2) << e.nom;
+    }
+    base->AssigneSR(nullptr);
 }
 
 // A part's frequency column, segments and punctuation included, sorts as the frequencies counted
