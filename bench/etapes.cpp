@@ -171,6 +171,7 @@ public:
     {
         debut_ = dernierPas_ = dernierRegard_ = derniereVue_ = Horloge::now();
         premierPas_ = premiereVue_ = -1;
+        ouEcartRegard_ = 0;
         ecartPas_ = ecartRegard_ = ecartVue_ = 0;
         pas_ = 0;
         position_ = etat_.Position();
@@ -184,12 +185,16 @@ public:
         actif_ = false;
         regard_.stop();
         ecartPas_ = std::max(ecartPas_, Depuis(dernierPas_, fin));
-        ecartRegard_ = std::max(ecartRegard_, Depuis(dernierRegard_, fin));
+        if (Depuis(dernierRegard_, fin) > ecartRegard_) {
+            ecartRegard_ = Depuis(dernierRegard_, fin);
+            ouEcartRegard_ = Depuis(debut_, dernierRegard_);
+        }
         ecartVue_ = std::max(ecartVue_, Depuis(derniereVue_, fin));
         std::printf("%-36s %7.3f s, %5ld steps, first step after %6.3f s, longest wait between steps %6.3f s, "
-                    "between looks for a stop %6.3f s; the bar first seen moving (or busy) after %6.3f s, "
-                    "then still at most %6.3f s\n",
-                    quoi, Depuis(debut_, fin), pas_, premierPas_, ecartPas_, ecartRegard_, premiereVue_, ecartVue_);
+                    "between looks for a stop %6.3f s (from %.3f s); the bar first seen moving (or busy) after "
+                    "%6.3f s, then still at most %6.3f s\n",
+                    quoi, Depuis(debut_, fin), pas_, premierPas_, ecartPas_, ecartRegard_, ouEcartRegard_, premiereVue_,
+                    ecartVue_);
     }
 
 private:
@@ -222,9 +227,16 @@ private:
     void Regarde()
     {
         const auto t = Horloge::now();
-        ecartRegard_ = std::max(ecartRegard_, Depuis(dernierRegard_, t));
+        if (Depuis(dernierRegard_, t) > ecartRegard_) {
+            ecartRegard_ = Depuis(dernierRegard_, t);
+            ouEcartRegard_ = Depuis(debut_, dernierRegard_);
+        }
         dernierRegard_ = t;
         Pas();
+        if (detail_ && etat_.TexteStatut() != statut_) {
+            statut_ = etat_.TexteStatut();
+            std::printf("    %.3f s: %s\n", Depuis(debut_, t), statut_.toUtf8().constData());
+        }
         // The busy look moves by itself; a measure moves when it fills another pixel.
         const int pixels = Pixels();
         if (pixels == -1 || (pixels != pixels_ && pixels != -2)) {
@@ -238,10 +250,14 @@ private:
 
     BarreEtat &etat_;
     QProgressBar &barre_;
+    // BENCH_ETAPES_DETAIL=1: the status texts as they come, with their times.
+    const bool detail_ = bench::Environnement("BENCH_ETAPES_DETAIL", 0) != 0;
+    QString statut_;
     QTimer regard_;
     bool actif_ = false;
     Horloge::time_point debut_, dernierPas_, dernierRegard_, derniereVue_;
     double premierPas_ = -1, premiereVue_ = -1, ecartPas_ = 0, ecartRegard_ = 0, ecartVue_ = 0;
+    double ouEcartRegard_ = 0;  // when the longest wait between looks began
     long pas_ = 0;
     int position_ = 0;
     int pixels_ = 0;
