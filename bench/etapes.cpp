@@ -87,10 +87,15 @@ struct Releve {
     double ecartRegard = 0;
     long pas = 0;
 
+    double ouEcartRegard = 0;  // when the longest wait between looks began
+
     void Regarde()
     {
         const auto t = Horloge::now();
-        ecartRegard = std::max(ecartRegard, Depuis(dernierRegard, t));
+        if (Depuis(dernierRegard, t) > ecartRegard) {
+            ecartRegard = Depuis(dernierRegard, t);
+            ouEcartRegard = Depuis(debut, dernierRegard);
+        }
         dernierRegard = t;
     }
     void Pas()
@@ -118,10 +123,14 @@ void Mesure(const char *quoi, const std::function<void()> &travail)
     const auto fin = Horloge::now();
     // The wait after the last step or look counts too.
     releve.ecartPas = std::max(releve.ecartPas, Depuis(releve.dernierPas, fin));
-    releve.ecartRegard = std::max(releve.ecartRegard, Depuis(releve.dernierRegard, fin));
+    if (Depuis(releve.dernierRegard, fin) > releve.ecartRegard) {
+        releve.ecartRegard = Depuis(releve.dernierRegard, fin);
+        releve.ouEcartRegard = Depuis(releve.debut, releve.dernierRegard);
+    }
     std::printf("%-36s %7.3f s, %5ld steps, first step after %6.3f s, longest wait between steps %6.3f s, "
-                "between looks for a stop %6.3f s\n",
-                quoi, Depuis(releve.debut, fin), releve.pas, releve.premierPas, releve.ecartPas, releve.ecartRegard);
+                "between looks for a stop %6.3f s (from %.3f s)\n",
+                quoi, Depuis(releve.debut, fin), releve.pas, releve.premierPas, releve.ecartPas, releve.ecartRegard,
+                releve.ouEcartRegard);
 }
 
 // --- The windows' paths -------------------------------------------------------------------------
