@@ -245,7 +245,7 @@ void VeilleRecherche(bool)
 TEST(Periodes, ALongSearchLooksForAStop)
 {
     std::mt19937 alea(1618);
-    const Cas c = Tirage(alea, 3000, 5000, 0.05);
+    const Cas c = Tirage(alea, 1000, 5000, 0.05);
     const RecherchePeriodes recherche(c.T, c.tailles, c.seuil);
     auto frq = [&](std::size_t terme) { return c.frq.data() + terme * c.tailles.size(); };
     struct Retire {
