@@ -2,12 +2,15 @@
 // threads that is always joined, also when an exception leaves the scope that started them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// The number of threads the machine runs at once (at least 1).
+// The number of threads the machine runs at once (at least 1): its cores, or those the program is
+// held to when fewer.
 unsigned FilsMachine();
 
 class Fils {
@@ -59,3 +62,12 @@ void SurLesFils(std::size_t n, F f)
     for (std::size_t k : restes)
         f(k);
 }
+
+// Runs f(k) for the pieces k = 0..n-1 over up to `fils` threads, the calling thread among them,
+// each thread taking the next piece left. The calling thread calls the watch (Veille) after each
+// of its pieces and every 20 ms while it waits for the others' last ones, so that long work split
+// this way can be stopped and lets the windows repaint. When the watch (or f on the calling
+// thread) throws, the others end the piece they hold and the exception goes through once they
+// are done; a failure on another thread is rethrown on the calling one once all have ended.
+// Pieces should take a few milliseconds at most.
+void ParMorceaux(std::size_t n, unsigned fils, const std::function<void(std::size_t)> &f);

@@ -378,7 +378,8 @@ Periode RecherchePeriodes::Cherche(std::int32_t F, const std::int32_t *frq, Brou
     constexpr std::int64_t ExamenDirect = 4;  // runs up to which a block is computed run by run
     std::uint32_t tours = 0;
     while (!file.empty()) {
-        if ((++tours & 0x3FFu) == 0)
+        // A block costs up to a few coefficients of long tails: some microseconds.
+        if ((++tours & 0xFFu) == 0)
             Regarde(arret);
         std::pop_heap(file.begin(), file.end(), MoinsPrometteur);
         const Bloc b = file.back();

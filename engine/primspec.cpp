@@ -153,14 +153,20 @@ PrimSpec::Marges PrimSpec::PrepareMarges(const Partition &partition,
     // Forms: F from the rows, the forms of each part from the columns.
     const TableCreuse &table = partition.Table();
     m.Fformes.assign(static_cast<std::size_t>(std::max<std::int32_t>(nbform, 0)), 0);
+    // Millions of cells over thousands of parts: a stop is looked for as they are read, and
+    // between the phases.
+    VeilleBoucle veille;
     for (std::int32_t j = 0; j < nbform; ++j) {
+        veille.Avance();
         std::int32_t F = 0;
         for (const TableCreuse::Cellule &c : table.Ligne(j))
             if (references[c.colonne])
                 F += c.valeur;
         m.Fformes[static_cast<std::size_t>(j)] = F;
     }
+    Veille();
     m.formesParPartie = table.Transposee();
+    Veille();
 
     // Segments: the positions of each are read once, for every part.
     m.Fsegments.assign(static_cast<std::size_t>(nbSegments), 0);
@@ -181,6 +187,7 @@ PrimSpec::Marges PrimSpec::PrepareMarges(const Partition &partition,
         Veille();
     }
     m.segmentsParPartie = TableCreuse::DepuisColonnes(parties, debuts, cellules);
+    Veille();
 
     std::vector<std::int32_t> valeurs = m.Fsegments;
     std::sort(valeurs.begin(), valeurs.end());

@@ -69,6 +69,7 @@ void PrimSpecChr::Calcule(FnProgression pas)
         std::unique_ptr<RecherchePeriodes> &r;
         ~Libere() { r.reset(); }
     } libere{recherche_};
+    Veille();
     charg1 *base = partition_->Base();
     if (base == nullptr)
         return;
@@ -76,9 +77,12 @@ void PrimSpecChr::Calcule(FnProgression pas)
     // once): they are the ones spread over the threads, and the steps are spread over them.
     const std::int32_t nbform = std::max<std::int32_t>(base->Nbform(), 0);
     std::vector<std::int32_t> examinees;
-    for (std::int32_t e = 0; e < nbform; ++e)
+    VeilleBoucle veille;
+    for (std::int32_t e = 0; e < nbform; ++e) {
+        veille.Avance();
         if (base->RetourneFrq(e) > freqMin_)
             examinees.push_back(e);
+    }
     const auto n = static_cast<std::int32_t>(examinees.size());
     std::vector<StructSpecChr> trouvees(examinees.size());
     std::vector<char> aLigne(examinees.size(), 0);

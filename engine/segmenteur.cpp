@@ -627,6 +627,9 @@ private:
                 // before the file takes its name then waits for little.
                 if (ecrit && std::fflush(f.f) == 0)
                     fichiers::CommenceEcriture(fileno(f.f));
+                // Runs of a large text take a while to write out: a stop is looked for after each
+                // (this walk runs on the calling thread).
+                Veille();
             },
             fils_);
         if (n != comptes_.items)

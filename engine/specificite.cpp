@@ -36,13 +36,16 @@ double LnFact(double n)
 }
 
 TableLnFact::TableLnFact(std::int32_t max, unsigned fils)
-    : valeurs_(static_cast<std::size_t>(std::max<std::int32_t>(max, -1) + 1)),
-      taille_(static_cast<double>(valeurs_.size()))
+    : n_(static_cast<std::size_t>(std::max<std::int32_t>(max, -1) + 1)),
+      // Not cleared first: every value is written below, piece by piece.
+      valeurs_(new double[n_]), taille_(static_cast<double>(n_))
 {
-    const std::size_t n = valeurs_.size();
-    fils = std::max(1u, std::min<unsigned>(fils, static_cast<unsigned>(n / 65536 + 1)));
-    SurLesFils(fils, [&](std::size_t k) {
-        for (std::size_t i = n * k / fils, fin = n * (k + 1) / fils; i < fin; ++i)
+    // Pieces of a few milliseconds: a large table takes a while on one core, and the work that
+    // fills it looks for a stop between them.
+    constexpr std::size_t Morceau = 1 << 16;
+    const std::size_t n = n_;
+    ParMorceaux((n + Morceau - 1) / Morceau, std::max(1u, fils), [&](std::size_t m) {
+        for (std::size_t i = m * Morceau, fin = std::min(n, i + Morceau); i < fin; ++i)
             valeurs_[i] = LnFact(static_cast<double>(i));
     });
 }

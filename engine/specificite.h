@@ -7,7 +7,9 @@
 // hence occasionally a rounded coefficient).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Point probabilities are raised to this floor: the double just below the double nearest to
@@ -35,7 +37,8 @@ std::int32_t CalcSpecifEntier(double T, double t, double F, double f, double seu
 // passed to LnFact.
 class TableLnFact {
 public:
-    // Fills the table over `fils` threads (at least one).
+    // Fills the table over `fils` threads (at least one), looking for a stop as it goes (the
+    // watch's CalculInterrompu goes through, engine/fils.h).
     TableLnFact(std::int32_t max, unsigned fils = 1);
     double operator()(double n) const
     {
@@ -48,7 +51,8 @@ public:
     }
 
 private:
-    std::vector<double> valeurs_;
+    std::size_t n_;
+    std::unique_ptr<double[]> valeurs_;
     double taille_;
 };
 

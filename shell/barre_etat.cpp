@@ -5,6 +5,7 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,25 @@
 
 namespace {
 BarreEtat *barreProgramme = nullptr;
+std::int64_t (*horlogeBarre)() = nullptr;
+
+std::int64_t Maintenant()
+{
+    if (horlogeBarre != nullptr)
+        return horlogeBarre();
+    static const QElapsedTimer horloge = [] {
+        QElapsedTimer h;
+        h.start();
+        return h;
+    }();
+    return horloge.elapsed();
+}
+
+// Milliseconds without a move after which the bar shows activity: from the start of the work,
+// and after a move; and how long that look stays at least.
+constexpr std::int64_t AttenteDebut = 300;
+constexpr std::int64_t AttenteMouvement = 800;
+constexpr std::int64_t DureeActivite = 500;
 
 // The style animates a busy bar and, once it is not busy and shows nothing, never paints it again
 // in a way that would end that animation: it is stopped here.
@@ -135,32 +155,74 @@ BarreEtat::~BarreEtat()
         barreProgramme = nullptr;
 }
 
+void BarreEtat::FixeHorloge(std::int64_t (*horloge)())
+{
+    horlogeBarre = horloge;
+}
+
+int BarreEtat::Position() const
+{
+    return activite_ ? activiteValeur_ : progression_->value();
+}
+
+int BarreEtat::Pixels(int minimum, int maximum, int position) const
+{
+    if (maximum <= minimum)
+        return 0;
+    const std::int64_t largeur = std::max(1, progression_->width());
+    return static_cast<int>(std::int64_t{position - minimum} * largeur / (std::int64_t{maximum} - minimum));
+}
+
+void BarreEtat::Place(int position)
+{
+    if (activite_) {
+        // Behind the busy look, which ends once it has been seen and the bar has moved since.
+        activiteValeur_ = position;
+        if (Pixels(activiteMinimum_, activiteMaximum_, position) == activitePixels_ ||
+            Maintenant() - debutActivite_ < DureeActivite)
+            return;
+        QuitteActivite();
+    } else {
+        const bool bouge = Pixels(progression_->minimum(), progression_->maximum(), position) !=
+                           Pixels(progression_->minimum(), progression_->maximum(), progression_->value());
+        progression_->setValue(position);
+        if (!bouge)
+            return;
+    }
+    mouvementVu_ = true;
+    dernierMouvement_ = Maintenant();
+}
+
 void BarreEtat::AvanceProgression(int n)
 {
-    QuitteActivite();
-    pasVu_ = true;
-    dernierPas_.start();
+    const int minimum = activite_ ? activiteMinimum_ : progression_->minimum();
+    const int maximum = activite_ ? activiteMaximum_ : progression_->maximum();
     // Like the platform's stepping bar, it starts over from the beginning past its end.
-    int position = progression_->value() + n;
-    if (position > progression_->maximum())
-        position = progression_->minimum() + (position - progression_->maximum()) - 1;
-    progression_->setValue(std::max(position, progression_->minimum()));
+    int position = (activite_ ? activiteValeur_ : progression_->value()) + n;
+    if (position > maximum)
+        position = minimum + (position - maximum) - 1;
+    Place(std::max(position, minimum));
     RafraichitEcranDeTempsEnTemps();
 }
 
 void BarreEtat::FixeProgression(int position)
 {
-    QuitteActivite();
-    if (position != progression_->minimum())
-        pasVu_ = true;
-    dernierPas_.start();
-    progression_->setValue(std::clamp(position, progression_->minimum(), progression_->maximum()));
+    const int minimum = activite_ ? activiteMinimum_ : progression_->minimum();
+    const int maximum = activite_ ? activiteMaximum_ : progression_->maximum();
+    Place(std::clamp(position, minimum, std::max(minimum, maximum)));
     RafraichitEcran();
 }
 
 void BarreEtat::FixeEtendue(int minimum, int maximum)
 {
-    QuitteActivite();
+    if (activite_) {
+        // Taken once the busy look ends.
+        activiteMinimum_ = minimum;
+        activiteMaximum_ = maximum;
+        activiteValeur_ = std::clamp(activiteValeur_, minimum, std::max(minimum, maximum));
+        activitePixels_ = Pixels(minimum, maximum, activiteValeur_);
+        return;
+    }
     progression_->setRange(minimum, maximum);
 }
 
@@ -203,13 +265,15 @@ void BarreEtat::FixeIndetermine(bool indetermine)
     if (progression_->minimum() == 0 && progression_->maximum() == 0)
         progression_->setRange(0, 200);
     ArreteAnimations(progression_);
+    // The measure that comes back is what the user sees move.
+    dernierMouvement_ = Maintenant();
 }
 
 void BarreEtat::DebutTravail()
 {
     if (travaux_++ == 0) {
-        pasVu_ = false;
-        dernierPas_.start();
+        mouvementVu_ = false;
+        dernierMouvement_ = Maintenant();
     }
 }
 
@@ -221,14 +285,17 @@ void BarreEtat::FinTravail()
 
 void BarreEtat::Surveille()
 {
-    if (travaux_ == 0 || indetermine_ || activite_ || !dernierPas_.isValid())
+    if (travaux_ == 0 || indetermine_ || activite_ || dernierMouvement_ < 0)
         return;
-    if (dernierPas_.elapsed() < (pasVu_ ? 1000 : 500))
+    const std::int64_t maintenant = Maintenant();
+    if (maintenant - dernierMouvement_ < (mouvementVu_ ? AttenteMouvement : AttenteDebut))
         return;
     activite_ = true;
+    debutActivite_ = maintenant;
     activiteMinimum_ = progression_->minimum();
     activiteMaximum_ = progression_->maximum();
     activiteValeur_ = progression_->value();
+    activitePixels_ = Pixels(activiteMinimum_, activiteMaximum_, activiteValeur_);
     progression_->setRange(0, 0);
 }
 

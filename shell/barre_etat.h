@@ -3,7 +3,6 @@
 // path. The engine's long computations step it through the progress callbacks below.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +29,8 @@ public:
     void FixePas(int pas) { pas_ = pas; }
     int Pas() const { return pas_; }
     QProgressBar *Progression() const { return progression_; }
+    // Where the steps have brought the bar, also while it shows activity in place of it.
+    int Position() const;
 
     // What runs, or the result of what ran.
     void AfficheStatut(const QString &texte);
@@ -43,12 +44,20 @@ public:
     // The bar shows activity without a measure (true), or its measure again (false): out of its
     // busy look, nothing animates it any more.
     void FixeIndetermine(bool indetermine);
-    // Long work with the bar starts, or ends (they nest). While it runs, a bar that no step has
-    // moved for a while (half a second from the start, a second after a step) shows activity
-    // until the next step, so that it never looks frozen (Surveille, at each repaint).
+    // Long work with the bar starts, or ends (they nest). While it runs, a bar that has not
+    // visibly moved for a while (0.3 s from the start, 0.8 s after it last moved: with the work
+    // looking in at least every 0.2 s, the user sees it move within half a second of the start
+    // and then at least once a second) shows activity (Surveille, at each repaint). A step too
+    // small to move the bar by a pixel is no move. Once shown, the busy look stays at least half
+    // a second, so that it is seen; the steps that come meanwhile are kept and shown after it.
     void DebutTravail();
     void FinTravail();
     void Surveille();
+    // True while the bar shows activity in place of its measure, waiting for a move.
+    bool ActiviteAffichee() const { return activite_; }
+    // The clock in milliseconds that times the bar's moves (by default a monotonic clock; tests
+    // drive it). Null: the default.
+    static void FixeHorloge(std::int64_t (*horloge)());
     // Lays out and paints the status bar at once, whatever the events waiting.
     void RepeintMaintenant();
     // The parameter file of the open base.
@@ -66,10 +75,16 @@ private:
     bool interruption_ = false;  // the status text is the notice of stopped work
     bool indetermine_ = false;   // the work itself shows the bar busy
     int travaux_ = 0;            // long work under way
-    QElapsedTimer dernierPas_;   // since the last step, or the start of the work
-    bool pasVu_ = false;         // a step has come since the work started
-    bool activite_ = false;      // the bar shows activity, waiting for a step
-    int activiteMinimum_ = 0, activiteMaximum_ = 0, activiteValeur_ = 0;  // the bar before that
+    std::int64_t dernierMouvement_ = -1;  // when the bar last moved, or the work started (ms)
+    bool mouvementVu_ = false;   // the bar has moved since the work started
+    bool activite_ = false;      // the bar shows activity, waiting for a move
+    std::int64_t debutActivite_ = 0;  // when it started to
+    int activiteMinimum_ = 0, activiteMaximum_ = 0, activiteValeur_ = 0;  // the bar behind it
+    int activitePixels_ = 0;     // the pixels the bar filled when it started to
+    // Puts the bar at `position`: a move when it changes the bar by a pixel at least.
+    void Place(int position);
+    // The filled pixels of the bar at `position` within its measure.
+    int Pixels(int minimum, int maximum, int position) const;
     void QuitteActivite();
     FinNotice *finNotice_ = nullptr;  // watches for the command that clears the notice
 };

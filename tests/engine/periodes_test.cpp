@@ -5,11 +5,13 @@
 
 #include "engine/periodes.h"
 
+#include "engine/progression.h"
 #include "engine/specificite.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -227,6 +229,56 @@ TEST(Periodes, CountsOfNoConsistentBaseGoThroughThePlainWalk)
         Compare(c);
         if (HasFatalFailure())
             return;
+    }
+}
+
+// A search over thousands of parts takes long for a frequent term: it looks for a stop as it goes
+// (the watch, and the flag of the thread that follows the others), and a stop asked at any look
+// goes through.
+int regardsRecherche = 0, arretRecherche = -1;
+void VeilleRecherche(bool)
+{
+    if (regardsRecherche++ == arretRecherche)
+        throw CalculInterrompu{};
+}
+
+TEST(Periodes, ALongSearchLooksForAStop)
+{
+    std::mt19937 alea(1618);
+    const Cas c = Tirage(alea, 1000, 5000, 0.05);
+    const RecherchePeriodes recherche(c.T, c.tailles, c.seuil);
+    auto frq = [&](std::size_t terme) { return c.frq.data() + terme * c.tailles.size(); };
+    struct Retire {
+        ~Retire() { FixeVeille(nullptr); }
+    } retire;
+    FixeVeille(VeilleRecherche);
+    std::vector<int> regards(c.termes());
+    std::vector<Periode> sansArret(c.termes());
+    for (std::size_t terme = 0; terme < c.termes(); ++terme) {
+        regardsRecherche = 0;
+        arretRecherche = -1;
+        sansArret[terme] = recherche.Cherche(c.F[terme], frq(terme));
+        regards[terme] = regardsRecherche;
+    }
+    ASSERT_GT(*std::max_element(regards.begin(), regards.end()), 0);
+    const std::atomic<bool> arret{true};
+    for (std::size_t terme = 0; terme < c.termes(); ++terme) {
+        if (regards[terme] == 0)
+            continue;
+        for (int k : {0, regards[terme] - 1}) {
+            regardsRecherche = 0;
+            arretRecherche = k;
+            EXPECT_THROW(recherche.Cherche(c.F[terme], frq(terme)), CalculInterrompu) << terme << " " << k;
+        }
+        // The other threads of a computation: the flag the calling thread sets.
+        EXPECT_THROW(recherche.Cherche(c.F[terme], frq(terme), &arret), RechercheArretee) << terme;
+        // A stop never asked leaves the answer as it was.
+        regardsRecherche = 0;
+        arretRecherche = -1;
+        const Periode p = recherche.Cherche(c.F[terme], frq(terme));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(p.Coef), std::bit_cast<std::uint64_t>(sansArret[terme].Coef));
+        EXPECT_EQ(p.Premiere, sansArret[terme].Premiere);
+        EXPECT_EQ(p.Derniere, sansArret[terme].Derniere);
     }
 }
 

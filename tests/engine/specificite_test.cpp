@@ -5,6 +5,7 @@
 // 1e-10 stop of the tails, the floor), not from this program. The script also prints the exact
 // hypergeometric tails (fractions, no approximation) as a check of the model itself.
 
+#include "engine/progression.h"
 #include "engine/specificite.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,39 @@ TEST(Specificite, TableOfLnFactGivesTheSameBits)
                         ASSERT_EQ(std::bit_cast<std::uint64_t>(CalcSpecif(table, T, t, F, f, seuil)),
                                   std::bit_cast<std::uint64_t>(CalcSpecif(T, t, F, f, seuil)))
                             << T << " " << t << " " << F << " " << f;
+}
+
+// The table of a large corpus takes a while to fill: the work that fills it looks for a stop as it
+// goes, on one thread or several, and the watch's stop goes through at any of its looks.
+int regardsTable = 0, arretTable = -1;
+void VeilleTable(bool)
+{
+    if (regardsTable++ == arretTable)
+        throw CalculInterrompu{};
+}
+
+TEST(Specificite, TheTableLooksForAStopAsItFills)
+{
+    struct Retire {
+        ~Retire() { FixeVeille(nullptr); }
+    } retire;
+    FixeVeille(VeilleTable);
+    constexpr std::int32_t N = 4'000'000;
+    regardsTable = 0;
+    arretTable = -1;
+    {
+        const TableLnFact table(N, 1);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(table(N - 1)), std::bit_cast<std::uint64_t>(LnFact(N - 1)));
+    }
+    // At least once every 100,000 values.
+    EXPECT_GE(regardsTable, N / 100'000);
+    for (unsigned fils : {1u, 4u})
+        for (int arret : {0, 2}) {
+            regardsTable = 0;
+            arretTable = arret;
+            EXPECT_THROW(TableLnFact(N, fils), CalculInterrompu) << fils << " " << arret;
+            EXPECT_EQ(regardsTable, arret + 1);
+        }
 }
 
 } // namespace

@@ -628,4 +628,65 @@ TEST_F(ChronoTest, FormsOverTheThreadsGiveTheRowsOfOneFormAtATime)
     }
 }
 
+// The computation looks for a stop from its start: the search's preparation (its table) comes
+// before the first step, and a stop asked there leaves the rows of before; without a stop, the
+// looks change nothing.
+int pasVeille = 0, regardsVeille = 0, arretVeille = -1;
+std::vector<int> pasAuxRegards;
+void PasVeille(std::int32_t)
+{
+    ++pasVeille;
+}
+void VeilleChrono(bool)
+{
+    pasAuxRegards.push_back(pasVeille);
+    if (regardsVeille++ == arretVeille)
+        throw CalculInterrompu{};
+}
+
+TEST_F(ChronoTest, EveryPhaseLooksForAStopAndAStopKeepsTheRowsOfBefore)
+{
+    // 20 parts of 15,000 occurrences: a table of several pieces.
+    std::mt19937 alea(777);
+    std::string texte;
+    for (int k = 0; k < 20; ++k) {
+        texte += "<p=" + std::string(1, static_cast<char>('a' + k)) + ">\n";
+        for (int n = 0; n < 15000; ++n)
+            texte += "m" + std::to_string((alea() % 300 + (alea() % 3 == 0 ? 20 * k : 0)) % 600) + " ";
+        texte += "\n";
+    }
+    base = makeBase(texte, "");
+    ASSERT_TRUE(base);
+    partition = std::make_unique<Partition>(base.get(), base->LocFormDic("p", false));
+    ASSERT_EQ(partition->NbParties(), 20);
+    ASSERT_GT(base->Nbocc(), 250000);
+
+    PrimSpecChr sansVeille(partition.get(), 5, 10);
+    sansVeille.Calcule(PasVeille);
+    ASSERT_GT(sansVeille.NbLignes(), 50);
+
+    struct Retire {
+        ~Retire() { FixeVeille(nullptr); }
+    } retire;
+    FixeVeille(VeilleChrono);
+    PrimSpecChr chr(partition.get(), 5, 10);
+    chr.CalculeEntite(E("m1"));
+    const std::vector<StructSpecChr> avant = chr.Lignes();
+    // Stopped at its first look, before any step.
+    pasVeille = regardsVeille = 0;
+    arretVeille = 0;
+    EXPECT_THROW(chr.Calcule(PasVeille), CalculInterrompu);
+    EXPECT_EQ(pasVeille, 0);
+    EXPECT_EQ(chr.Lignes(), avant);
+    // Run whole: it looks before its first step; the rows are those of a run without a watch.
+    PrimSpecChr entier(partition.get(), 5, 10);
+    pasVeille = regardsVeille = 0;
+    pasAuxRegards.clear();
+    arretVeille = -1;
+    entier.Calcule(PasVeille);
+    ASSERT_FALSE(pasAuxRegards.empty());
+    EXPECT_EQ(pasAuxRegards.front(), 0);
+    EXPECT_EQ(entier.Lignes(), sansVeille.Lignes());
+}
+
 } // namespace

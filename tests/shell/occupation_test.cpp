@@ -248,31 +248,103 @@ TEST_F(TravailLongTest, NothingAnimatesOnceTheWorkIsOverAndTheStatusIsPaintedWho
     statut->removeEventFilter(&peintures);
 }
 
+// The bar's clock, driven by the tests below.
+std::int64_t heureBarre = 0;
+std::int64_t HeureBarre()
+{
+    return heureBarre;
+}
+
+// The status bar's clock for the life of the object, from 0 ms.
+struct HorlogeMenee {
+    HorlogeMenee()
+    {
+        heureBarre = 0;
+        BarreEtat::FixeHorloge(HeureBarre);
+    }
+    ~HorlogeMenee() { BarreEtat::FixeHorloge(nullptr); }
+    HorlogeMenee(const HorlogeMenee &) = delete;
+    HorlogeMenee &operator=(const HorlogeMenee &) = delete;
+};
+
 TEST_F(TravailLongTest, ABarNoStepMovesForAWhileShowsActivityUntilTheNextStep)
 {
     QProgressBar *barre = fen->Etat().Progression();
+    BarreEtat &etat = fen->Etat();
     {
+        HorlogeMenee horloge;
         TravailLong travail(QStringLiteral("Calcul"));
-        fen->Etat().FixeEtendue(0, 400);
-        PasProgression2(0);
-        ASSERT_EQ(barre->value(), 2);
-        // Work that goes on without a step: the repaints show it busy once a while has passed.
-        QElapsedTimer attente;
-        attente.start();
-        while (barre->maximum() != 0 && attente.elapsed() < 20000)
-            RafraichitEcran();
-        ASSERT_EQ(barre->maximum(), 0);
+        etat.FixeEtendue(0, 400);
+        // Before the first step: busy from 0.3 s on, so that it shows within half a second.
+        heureBarre = 299;
+        RafraichitEcran();
+        EXPECT_FALSE(etat.ActiviteAffichee());
+        heureBarre = 300;
+        RafraichitEcran();
+        ASSERT_TRUE(etat.ActiviteAffichee());
+        EXPECT_EQ(barre->maximum(), 0);
+        // The busy look is painted and animated, not a still frame.
         for (int i = 0; i < 3; ++i) {
             barre->repaint();
             RafraichitEcran();
         }
-        // The next step finds the bar as it was, one step further, and nothing animating it.
+        EXPECT_GT(AnimationsEnCours(barre), 0);
+        // A step soon after it is kept behind it: the look stays half a second, to be seen.
+        heureBarre = 700;
         PasProgression2(0);
+        EXPECT_TRUE(etat.ActiviteAffichee());
+        // The next step after that brings the bar back, both steps shown, nothing animating.
+        heureBarre = 800;
+        PasProgression2(0);
+        EXPECT_FALSE(etat.ActiviteAffichee());
         EXPECT_EQ(barre->maximum(), 400);
         EXPECT_EQ(barre->value(), 4);
         EXPECT_EQ(AnimationsEnCours(barre), 0);
+        // After a move: busy again 0.8 s later, so that something moves at least once a second.
+        heureBarre = 1599;
+        RafraichitEcran();
+        EXPECT_FALSE(etat.ActiviteAffichee());
+        heureBarre = 1600;
+        RafraichitEcran();
+        EXPECT_TRUE(etat.ActiviteAffichee());
     }
+    EXPECT_FALSE(etat.ActiviteAffichee());
     EXPECT_EQ(barre->maximum(), 200);
+    EXPECT_EQ(AnimationsEnCours(barre), 0);
+}
+
+TEST_F(TravailLongTest, StepsTooSmallToMoveTheBarByAPixelLeaveItBusy)
+{
+    QProgressBar *barre = fen->Etat().Progression();
+    BarreEtat &etat = fen->Etat();
+    ASSERT_GT(barre->width(), 10);
+    HorlogeMenee horloge;
+    TravailLong travail(QStringLiteral("Écriture"));
+    // A hundred steps to the pixel.
+    const int pixel = 100;
+    etat.FixeEtendue(0, barre->width() * pixel);
+    // One pixel filled: the bar has moved.
+    for (int i = 0; i < pixel; ++i)
+        PasProgression(0);
+    ASSERT_EQ(barre->value(), pixel);
+    EXPECT_FALSE(etat.ActiviteAffichee());
+    const std::int64_t mouvement = heureBarre;
+    // Steps every tenth of a second that do not fill another pixel: busy 0.8 s after the move.
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(etat.ActiviteAffichee()) << heureBarre;
+        heureBarre += 100;
+        PasProgression(0);
+        RafraichitEcran();
+    }
+    EXPECT_EQ(heureBarre - mouvement, 800);
+    EXPECT_TRUE(etat.ActiviteAffichee());
+    // Behind the busy look the steps go on counting; once it has shown half a second, the step
+    // that fills another pixel brings the bar back there.
+    heureBarre += 500;
+    for (int i = 0; i < pixel; ++i)
+        PasProgression(0);
+    EXPECT_FALSE(etat.ActiviteAffichee());
+    EXPECT_EQ(barre->value(), 2 * pixel + 8);
 }
 
 TEST_F(TravailLongTest, OnlyTheStopGestureGetsThroughWhileTheWorkRepaints)

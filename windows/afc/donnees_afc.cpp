@@ -270,6 +270,9 @@ bool EcritCoranDon(const std::string &chemin, const Partition &partition, const 
             if (!vide(false))
                 return false;
             progressionFormes.Avance();
+            // A row over thousands of parts, a hundredth of them many megabytes: a stop is
+            // looked for at every row.
+            Veille();
         }
         AjouteControle(tampon, entete);
         const std::int32_t nbSegments = base != nullptr ? NbSegments(*base) : 0;
@@ -280,6 +283,7 @@ bool EcritCoranDon(const std::string &chemin, const Partition &partition, const 
             if (!vide(false))
                 return false;
             progressionSegments.Avance();
+            Veille();
         }
         return vide(true);
     }, echec);

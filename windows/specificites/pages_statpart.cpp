@@ -345,6 +345,9 @@ bool EcritPagesTFG(const QString &cheminHtml, const QString &cheminXml, const Do
                             return false;
                         if (pas != nullptr && (i + 1) % intervalle == 0)
                             pas(0);
+                        // A thousandth of the rows may be many megabytes: a stop is looked for
+                        // at every row.
+                        Veille();
                     }
                     texte.QueueHtml(html.texte);
                     texte.QueueXml(xml.texte);
