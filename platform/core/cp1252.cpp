@@ -53,16 +53,12 @@ std::string Utf8VersCp1252(std::string_view utf8)
         }
         // The length a lead byte announces, and the smallest character that length may carry
         // (a longer form of a smaller one is not well formed).
-        std::size_t longueur = 0;
-        char32_t min = 0;
-        char32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            longueur = 2, min = 0x80, code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            longueur = 3, min = 0x800, code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            longueur = 4, min = 0x10000, code = c & 0x07;
-        }
+        const std::size_t longueur = c >= 0xC2 && c <= 0xDF   ? 2
+                                     : c >= 0xE0 && c <= 0xEF ? 3
+                                     : c >= 0xF0 && c <= 0xF4 ? 4
+                                                              : 0;
+        const char32_t min = longueur == 2 ? 0x80 : longueur == 3 ? 0x800 : 0x10000;
+        char32_t code = c & (0x7F >> longueur);
         bool forme = longueur > 0 && i + longueur <= n;
         for (std::size_t k = 1; forme && k < longueur; ++k) {
             if ((p[i + k] & 0xC0) != 0x80)
