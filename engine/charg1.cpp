@@ -5,6 +5,7 @@
 #include "engine/memoire.h"
 #include "engine/segrep.h"
 #include "engine/trace.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/octets_le.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 
 using talmer::trace::Ajoute;
 using talmer::trace::Ajoutef;
+// File names and paths are file-system bytes (UTF-8); the trace is Windows-1252 text.
+using talmer::platform::Utf8VersCp1252;
 
 namespace {
 
@@ -223,10 +226,11 @@ int charg1::ChargeBase(const char *cheminPar)
 bool charg1::LecParam(const char *cheminPar)
 {
     talmer::trace::Demarre("LecParam\n");
+    const std::string cheminTexte = Utf8VersCp1252(cheminPar ? cheminPar : "");
     nomBase_[0] = '\0';
     Flux par(cheminPar ? talmer::fichiers::OuvreLecture(cheminPar) : nullptr);
     if (!par.f) {
-        Ajoutef("\nFichier de param\xE8tres %s pas ouvert !", cheminPar ? cheminPar : "");
+        Ajoutef("\nFichier de param\xE8tres %s pas ouvert !", cheminTexte.c_str());
         return false;
     }
     Octets in(par.f);
@@ -237,14 +241,15 @@ bool charg1::LecParam(const char *cheminPar)
     if (!nom.empty() && nom.back() == '\r')
         nom.pop_back();
     if (nom.size() > TailleNomBase - 2) {
-        Ajoutef("\nNom de base de plus de %ld caract\xE8res dans %s", static_cast<long>(TailleNomBase - 2), cheminPar);
+        Ajoutef("\nNom de base de plus de %ld caract\xE8res dans %s", static_cast<long>(TailleNomBase - 2),
+                cheminTexte.c_str());
         return false;
     }
     // The other files of the base lie beside the parameter file: its first line names them, it is
     // not a path to follow (nor a place where the repeated segments may create files).
     if (nom.find('/') != std::string::npos || nom.find('\0') != std::string::npos) {
-        Ajoutef("\nNom de base %s refus\xE9 dans %s : un nom de fichier sans dossier est attendu", nom.c_str(),
-                cheminPar);
+        Ajoutef("\nNom de base %s refus\xE9 dans %s : un nom de fichier sans dossier est attendu", Utf8VersCp1252(nom).c_str(),
+                cheminTexte.c_str());
         return false;
     }
     std::memcpy(nomBase_, nom.c_str(), nom.size() + 1);
@@ -255,7 +260,8 @@ bool charg1::LecParam(const char *cheminPar)
     std::int32_t v[11];
     for (std::int32_t &x : v) {
         if (!in.litNombre(x)) {
-            Ajoutef("\nFichier de param\xE8tres %s illisible : onze nombres attendus en ligne 2", cheminPar);
+            Ajoutef("\nFichier de param\xE8tres %s illisible : onze nombres attendus en ligne 2",
+                    cheminTexte.c_str());
             return false;
         }
     }
@@ -282,7 +288,7 @@ bool charg1::LecParam(const char *cheminPar)
                           nbctnu_ >= 0 && groupes <= nbart_ && nbocc_ >= 0 && nbocc_ <= nbitem_ && nhap_ >= 0 &&
                           nhap_ <= nbform_ && fmax_ >= 0 && fmax_ <= nbitem_;
     if (!coherent) {
-        Ajoutef("\nFichier de param\xE8tres %s incoh\xE9rent : comptes impossibles", cheminPar);
+        Ajoutef("\nFichier de param\xE8tres %s incoh\xE9rent : comptes impossibles", cheminTexte.c_str());
         return false;
     }
     // Counts beyond what the files hold are the parameter file's fault, told before any memory is
@@ -294,14 +300,15 @@ bool charg1::LecParam(const char *cheminPar)
         tailleDic_ = st.st_size;
         if (std::int64_t{nbart_} * kOctetsLigneDicMin > tailleDic_) {
             Ajoutef("\nFichier de param\xE8tres %s incoh\xE9rent : %ld entr\xE9" "es annonc\xE9" "es, %s.dic n'en contient pas autant",
-                    cheminPar, static_cast<long>(nbart_), nomBase_);
+                    cheminTexte.c_str(), static_cast<long>(nbart_), Utf8VersCp1252(nomBase_).c_str());
             return false;
         }
     }
     const std::string num = dossier_ + nomBase_ + ".num";
     if (stat(num.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::int64_t{nbitem_} * 4 > st.st_size) {
         Ajoutef("\nFichier de param\xE8tres %s incoh\xE9rent : %ld items annonc\xE9s, %s.num n'en contient que %lld",
-                cheminPar, static_cast<long>(nbitem_), nomBase_, static_cast<long long>(st.st_size / 4));
+                cheminTexte.c_str(), static_cast<long>(nbitem_), Utf8VersCp1252(nomBase_).c_str(),
+                static_cast<long long>(st.st_size / 4));
         return false;
     }
     nbTotEntites_ = nbart_;
@@ -367,11 +374,12 @@ bool charg1::AllocMem()
 bool charg1::OpenDicNum()
 {
     const std::string nom = std::string(nomBase_) + ".dic";
+    const std::string nomTexte = Utf8VersCp1252(nom);
     Ajoute("\nEntr\xE9" "e dans OpenDicNum");
-    Ajoutef("\nDictionnaire num\xE9ris\xE9 : %s", nom.c_str());
+    Ajoutef("\nDictionnaire num\xE9ris\xE9 : %s", nomTexte.c_str());
     Flux dic(talmer::fichiers::OuvreLecture((dossier_ + nom).c_str()));
     if (!dic.f) {
-        Ajoutef("\n\"%s\": ne peut etre ouvert\n", nom.c_str());
+        Ajoutef("\n\"%s\": ne peut etre ouvert\n", nomTexte.c_str());
         return false;
     }
     Octets in(dic.f);
@@ -386,7 +394,7 @@ bool charg1::OpenDicNum()
         prog.enregistrement();
         std::int32_t frq = 0, alpha = 0;
         if (!in.litNombre(frq) || !in.litNombre(alpha)) {
-            Ajoutef("\nDictionnaire %s illisible ou tronqu\xE9 \xE0 l'entr\xE9" "e %ld", nom.c_str(), static_cast<long>(j));
+            Ajoutef("\nDictionnaire %s illisible ou tronqu\xE9 \xE0 l'entr\xE9" "e %ld", nomTexte.c_str(), static_cast<long>(j));
             return false;
         }
         in.sauteBlancs();
@@ -394,7 +402,7 @@ bool charg1::OpenDicNum()
         int c;
         while ((c = in.lit()) != EOF && c != '\r' && c != '\n') {
             if (graphie.size() >= TailleLigne - 1) {
-                Ajoutef("\nDictionnaire %s : graphie de plus de %ld octets \xE0 l'entr\xE9" "e %ld", nom.c_str(),
+                Ajoutef("\nDictionnaire %s : graphie de plus de %ld octets \xE0 l'entr\xE9" "e %ld", nomTexte.c_str(),
                         static_cast<long>(TailleLigne - 1), static_cast<long>(j));
                 return false;
             }
@@ -406,18 +414,18 @@ bool charg1::OpenDicNum()
         // The character after the spelling is its line end, if any; the next number skips the rest.
         if (frq < 0 || alpha < 0 || alpha >= nbart_ || indexVu[static_cast<std::size_t>(alpha)]) {
             Ajoutef("\nDictionnaire %s : fr\xE9quence ou index alphab\xE9tique impossible \xE0 l'entr\xE9" "e %ld",
-                    nom.c_str(), static_cast<long>(j));
+                    nomTexte.c_str(), static_cast<long>(j));
             return false;
         }
         indexVu[static_cast<std::size_t>(alpha)] = true;
         const bool ponct = j >= nbform_ && j < nbform_ + nbartponct_;
         if (ponct && graphie.size() != 1) {
-            Ajoutef("\nDictionnaire %s : la ponctuation %ld n'est pas un caract\xE8re", nom.c_str(), static_cast<long>(j));
+            Ajoutef("\nDictionnaire %s : la ponctuation %ld n'est pas un caract\xE8re", nomTexte.c_str(), static_cast<long>(j));
             return false;
         }
         const auto taille = static_cast<std::int64_t>(graphie.size()) + 1;
         if (remplissage + taille > tailleFtext_) {
-            Ajoutef("\nDictionnaire %s : graphies trop longues pour la r\xE9serve (%lld octets)", nom.c_str(),
+            Ajoutef("\nDictionnaire %s : graphies trop longues pour la r\xE9serve (%lld octets)", nomTexte.c_str(),
                     static_cast<long long>(tailleFtext_));
             return false;
         }
@@ -430,11 +438,11 @@ bool charg1::OpenDicNum()
     }
     in.sauteBlancs();
     if (in.lit() != EOF) {
-        Ajoutef("\nDictionnaire %s : plus de %ld entr\xE9" "es", nom.c_str(), static_cast<long>(nbart_));
+        Ajoutef("\nDictionnaire %s : plus de %ld entr\xE9" "es", nomTexte.c_str(), static_cast<long>(nbart_));
         return false;
     }
     if (sommeFormes != nbocc_) {
-        Ajoutef("\nDictionnaire %s : les fr\xE9quences des formes ne totalisent pas %ld occurrences", nom.c_str(),
+        Ajoutef("\nDictionnaire %s : les fr\xE9quences des formes ne totalisent pas %ld occurrences", nomTexte.c_str(),
                 static_cast<long>(nbocc_));
         return false;
     }
@@ -521,10 +529,11 @@ charg1::DecodageTexte charg1::DecodeTexte(std::int64_t n)
 bool charg1::OpenTextNum()
 {
     const std::string nom = std::string(nomBase_) + ".num";
+    const std::string nomTexte = Utf8VersCp1252(nom);
     Ajoute("\nEntr\xE9" "e dans OpenTextNum\n");
     Flux num(talmer::fichiers::OuvreLecture((dossier_ + nom).c_str()));
     if (!num.f) {
-        Ajoutef("\n\"%s\": ne peut etre ouvert\n", nom.c_str());
+        Ajoutef("\n\"%s\": ne peut etre ouvert\n", nomTexte.c_str());
         return false;
     }
     for (std::int32_t &e : tablePonct_)
@@ -553,14 +562,14 @@ bool charg1::OpenTextNum()
         prog.jusqua(std::min<std::int64_t>(lus, (d.position / static_cast<std::int64_t>(kRun) + 1) * static_cast<std::int64_t>(kRun)));
         switch (d.faute) {
         case FauteTexte::TropDeSauts:
-            Ajoutef("\nTexte num\xE9ris\xE9 %s : trop de sauts de ligne", nom.c_str());
+            Ajoutef("\nTexte num\xE9ris\xE9 %s : trop de sauts de ligne", nomTexte.c_str());
             break;
         case FauteTexte::Ponctuation:
             Ajoutef("\nTexte num\xE9ris\xE9 %s : ponctuation de code %ld absente du dictionnaire \xE0 la position %lld",
-                    nom.c_str(), static_cast<long>(d.valeur), static_cast<long long>(d.position));
+                    nomTexte.c_str(), static_cast<long>(d.valeur), static_cast<long long>(d.position));
             break;
         default:
-            Ajoutef("\nTexte num\xE9ris\xE9 %s : entit\xE9 %ld hors du dictionnaire \xE0 la position %lld", nom.c_str(),
+            Ajoutef("\nTexte num\xE9ris\xE9 %s : entit\xE9 %ld hors du dictionnaire \xE0 la position %lld", nomTexte.c_str(),
                     static_cast<long>(d.valeur), static_cast<long long>(d.position));
             break;
         }
@@ -568,7 +577,7 @@ bool charg1::OpenTextNum()
     }
     prog.jusqua(lus);
     if (lus < nbitem_) {
-        Ajoutef("\nTexte num\xE9ris\xE9 %s tronqu\xE9 : %lld items sur %ld", nom.c_str(), static_cast<long long>(lus),
+        Ajoutef("\nTexte num\xE9ris\xE9 %s tronqu\xE9 : %lld items sur %ld", nomTexte.c_str(), static_cast<long long>(lus),
                 static_cast<long>(nbitem_));
         return false;
     }
@@ -577,18 +586,18 @@ bool charg1::OpenTextNum()
     const std::vector<std::int32_t> &vus = d.vus;
     const std::int32_t *const compte = vus.data();
     if (std::fgetc(num.f) != EOF) {
-        Ajoutef("\nTexte num\xE9ris\xE9 %s : plus de %ld items", nom.c_str(), static_cast<long>(nbitem_));
+        Ajoutef("\nTexte num\xE9ris\xE9 %s : plus de %ld items", nomTexte.c_str(), static_cast<long>(nbitem_));
         return false;
     }
     if (occurrences != nbocc_) {
-        Ajoutef("\nTexte num\xE9ris\xE9 %s : %lld occurrences au lieu de %ld", nom.c_str(),
+        Ajoutef("\nTexte num\xE9ris\xE9 %s : %lld occurrences au lieu de %ld", nomTexte.c_str(),
                 static_cast<long long>(occurrences), static_cast<long>(nbocc_));
         return false;
     }
     for (std::int32_t e = 0; e < nbart_; ++e) {
         if (compte[e] != lexm_[e].Frq) {
             Ajoutef("\nTexte num\xE9ris\xE9 %s : l'entit\xE9 %ld y figure %ld fois, le dictionnaire en annonce %ld",
-                    nom.c_str(), static_cast<long>(e), static_cast<long>(compte[e]), static_cast<long>(lexm_[e].Frq));
+                    nomTexte.c_str(), static_cast<long>(e), static_cast<long>(compte[e]), static_cast<long>(lexm_[e].Frq));
             return false;
         }
     }

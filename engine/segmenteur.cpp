@@ -8,6 +8,7 @@
 #include "engine/trace.h"
 #include "engine/trishell.h"
 #include "platform/core/collation.h"
+#include "platform/core/cp1252.h"
 
 #include <cerrno>
 #include <charconv>
@@ -32,6 +33,9 @@ using namespace talmer::segmentation;
 
 using talmer::trace::Ajoute;
 using talmer::trace::Ajoutef;
+// File names and paths are file-system bytes (UTF-8); the trace and the summary of the parameter
+// file are Windows-1252 text.
+using talmer::platform::Utf8VersCp1252;
 
 constexpr std::int64_t kOctetsParArticle = 40;        // spelling pool per article
 
@@ -185,7 +189,8 @@ private:
     void traitPath()
     {
         nomBase_ = NomBaseDeTexte(chemin_);
-        Ajoutef("\n\n*****FIN DE TraitPath : pn:%s bn:%s*****\n", chemin_.c_str(), nomBase_.c_str());
+        Ajoutef("\n\n*****FIN DE TraitPath : pn:%s bn:%s*****\n", Utf8VersCp1252(chemin_).c_str(),
+                Utf8VersCp1252(nomBase_).c_str());
     }
 
     void allocTab()
@@ -208,10 +213,10 @@ private:
             echoue(ResultatSegm::TexteNonRegulier);
         }
         if (!texte) {
-            Ajoutef("\nFichier %s pas ouvert !", chemin_.c_str());
+            Ajoutef("\nFichier %s pas ouvert !", Utf8VersCp1252(chemin_).c_str());
             echoue(ResultatSegm::TexteIllisible);
         }
-        Ajoutef("\nFichier -- %s -- ouvert pour segmentation", chemin_.c_str());
+        Ajoutef("\nFichier -- %s -- ouvert pour segmentation", Utf8VersCp1252(chemin_).c_str());
         // The work file has a name of its own, so that runs in one folder never meet; its name is
         // read by no one else, and the trace keeps calling it by its usual name.
         if (!lot_.Ouvre()) {
@@ -220,7 +225,7 @@ private:
                 std::error_code ec;
                 const std::string dossier = std::filesystem::current_path(ec).string();
                 Ajoutef("\nLe dossier %s ne peut pas \xEAtre \xE9" "crit (%s), segmentation abandonn\xE9" "e\n",
-                        dossier.c_str(), std::strerror(erreur));
+                        Utf8VersCp1252(dossier).c_str(), Utf8VersCp1252(std::strerror(erreur)).c_str());
                 echoue(ResultatSegm::DossierInterdit);
             }
             Ajoute("\n           xxxx.txn pas ouvert !");
@@ -256,7 +261,7 @@ private:
             debut = LitEnParallele(fileno(texte.f), delimiteur_, reglage, dico_, *items_, comptes_,
                                    [this](std::int64_t position) { avant(position); });
             if (debut > 0 && std::fseek(texte.f, static_cast<long>(debut), SEEK_SET) != 0) {
-                Ajoutef("\nFichier %s pas ouvert !", chemin_.c_str());
+                Ajoutef("\nFichier %s pas ouvert !", Utf8VersCp1252(chemin_).c_str());
                 echoue(ResultatSegm::TexteIllisible);
             }
             // A piece read that way holds no key over a line break: its lines are its line feeds.
@@ -265,7 +270,7 @@ private:
         Lecteur in(texte.f, debut);
         Decoupe(in, *this, delimiteur_);
         if (in.erreur()) {
-            Ajoutef("\nFichier %s pas ouvert !", chemin_.c_str());
+            Ajoutef("\nFichier %s pas ouvert !", Utf8VersCp1252(chemin_).c_str());
             echoue(ResultatSegm::TexteIllisible);
         }
         if (!items_->termine() || std::ferror(txn_.f)) {
@@ -554,14 +559,14 @@ private:
 
     [[noreturn]] void fichierEchoue(const std::string &nom)
     {
-        Ajoutef("\n\"%s\": ne peut etre ouvert\n", nom.c_str());
+        Ajoutef("\n\"%s\": ne peut etre ouvert\n", Utf8VersCp1252(nom).c_str());
         echoue(ResultatSegm::FichierBase);
     }
 
     void refuseNonRegulier()
     {
         Ajoutef("\nFichier %s refus\xE9 : ce n'est pas un fichier ordinaire (dossier, tube ou p\xE9riph\xE9rique)",
-                chemin_.c_str());
+                Utf8VersCp1252(chemin_).c_str());
     }
 
     // A new file of this run, created exclusively; a leftover of the same name can only be stale,
@@ -582,7 +587,7 @@ private:
         Fichier f(creeTemporaire(lot_.Nom(".dic")), "wb");
         if (!f)
             fichierEchoue(nom);
-        Ajoutef("\n    Fichier Dict  :\t %s :", nom.c_str());
+        Ajoutef("\n    Fichier Dict  :\t %s :", Utf8VersCp1252(nom).c_str());
         std::int32_t lignes = 0;
         std::string ligne;
         for (std::int32_t i = 0; i < nbart_; ++i) {
@@ -602,7 +607,7 @@ private:
         Fichier f(creeTemporaire(lot_.Nom(".num")), "wb");
         if (!f)
             fichierEchoue(nom);
-        Ajoutef("\n    Fichier Texte :\t %s : ", nom.c_str());
+        Ajoutef("\n    Fichier Texte :\t %s : ", Utf8VersCp1252(nom).c_str());
         // Creation index -> entity number, read once per item.
         std::vector<std::int32_t> numero(dico_.Nombre());
         for (std::size_t a = 0; a < dico_.Nombre(); ++a)
@@ -645,9 +650,12 @@ private:
         Fichier f(creeTemporaire(lot_.Nom(".par")), "wb");
         if (!f)
             fichierEchoue(nom);
-        Ajoutef("\n    Fichier Param \t %s  :", nom.c_str());
-        const char *b = nomBase_.c_str();
-        std::fprintf(f.f, "%s\r\n", b);
+        Ajoutef("\n    Fichier Param \t %s  :", Utf8VersCp1252(nom).c_str());
+        // The first line names the base files for the loader: the file system's own bytes. The
+        // summary is text for people, in the file's code page.
+        std::fprintf(f.f, "%s\r\n", nomBase_.c_str());
+        const std::string nomTexte = Utf8VersCp1252(nomBase_);
+        const char *b = nomTexte.c_str();
         std::fprintf(f.f, "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld %ld", static_cast<long>(comptes_.items),
                      static_cast<long>(comptes_.items), static_cast<long>(nbart_ - 1), static_cast<long>(comptes_.occurrences),
                      static_cast<long>(nbf_), static_cast<long>(fmax_), static_cast<long>(nhap_),

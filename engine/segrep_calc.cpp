@@ -8,6 +8,7 @@
 #include "engine/fichiers.h"
 #include "engine/tgen.h"
 #include "engine/trace.h"
+#include "platform/core/cp1252.h"
 
 #include <algorithm>
 #include <bit>
@@ -355,7 +356,9 @@ void SegRep::CalcSegRep(std::int32_t inutilise, std::int32_t fmin)
     const std::string nomBase = base_->NomBase();
     const std::string nomPositions = nomBase + ".loc.sr";
     const std::string nomDescription = nomBase + ".desc.sr";
-    talmer::trace::Ajoutef("CalcSegRep----\n%s - %s", nomPositions.c_str(), nomDescription.c_str());
+    // The trace is Windows-1252 text; the names are the file system's bytes.
+    talmer::trace::Ajoutef("CalcSegRep----\n%s - %s", talmer::platform::Utf8VersCp1252(nomPositions).c_str(),
+                           talmer::platform::Utf8VersCp1252(nomDescription).c_str());
 
     // Written aside until complete: a list made from the files of the last computation may
     // still read them, and a computation stopped half-way must leave them whole.

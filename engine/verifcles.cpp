@@ -3,6 +3,7 @@
 #include "engine/fichiers.h"
 #include "engine/segmenteur.h"
 #include "engine/trace.h"
+#include "platform/core/cp1252.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,18 +90,20 @@ std::int32_t VerifCles(const char *cheminTexte)
     if (cheminTexte && ExamineTexte(cheminTexte) == EtatTexte::NomReserve)
         return -1;
     talmer::trace::Demarre("\n*****COMPTE-RENDU DE LA SEGMENTATION*****\n\n");
+    // The path is the file system's bytes; the trace is Windows-1252 text.
+    const std::string cheminEnTexte = talmer::platform::Utf8VersCp1252(cheminTexte ? cheminTexte : "");
     talmer::fichiers::Lecture lecture = talmer::fichiers::Lecture::Illisible;
     std::FILE *f = cheminTexte ? talmer::fichiers::OuvreLecture(cheminTexte, &lecture) : nullptr;
     if (lecture == talmer::fichiers::Lecture::NonRegulier) {
         Ajoutef("\nFichier %s refus\xE9 : ce n'est pas un fichier ordinaire (dossier, tube ou p\xE9riph\xE9rique)",
-                cheminTexte);
+                cheminEnTexte.c_str());
         return -1;
     }
     if (!f) {
-        Ajoutef("\nfichier %s pas ouvert !", cheminTexte ? cheminTexte : "");
+        Ajoutef("\nfichier %s pas ouvert !", cheminEnTexte.c_str());
         return -1;
     }
-    Ajoutef("Fichier -- %s -- ouvert pour v\xE9rification", cheminTexte);
+    Ajoutef("Fichier -- %s -- ouvert pour v\xE9rification", cheminEnTexte.c_str());
 
     LecteurTexte in(f);
     std::int32_t fautes = 0;
@@ -185,7 +188,7 @@ std::int32_t VerifCles(const char *cheminTexte)
     const bool erreur = in.erreur();
     std::fclose(f);
     if (erreur) {
-        Ajoutef("\nfichier %s illisible !", cheminTexte);
+        Ajoutef("\nfichier %s illisible !", cheminEnTexte.c_str());
         return -1;
     }
     Ajoute("\n*****Fin de la v\xE9rification******");

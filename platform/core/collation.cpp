@@ -1,4 +1,5 @@
 #include "platform/core/collation.h"
+#include "platform/core/cp1252.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -11,14 +12,6 @@
 namespace talmer::platform {
 
 namespace {
-
-// Codes 0x80 to 0x9F of Windows-1252; the rest of the table is Latin-1.
-constexpr char16_t kHaut[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // One French collator for the whole program, made on first use. Tertiary strength: case and
 // accents count, in French order.
@@ -51,17 +44,6 @@ int compareOctets(std::string_view a, std::string_view b)
 }
 
 } // namespace
-
-std::u16string Cp1252VersUtf16(std::string_view octets)
-{
-    std::u16string out;
-    out.reserve(octets.size());
-    for (char ch : octets) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        out.push_back(c >= 0x80 && c < 0xA0 ? kHaut[c - 0x80] : static_cast<char16_t>(c));
-    }
-    return out;
-}
 
 int CompareGraphies(std::string_view a, std::string_view b)
 {

@@ -19,7 +19,4 @@ int CompareGraphies(std::string_view a, std::string_view b);
 // CompareGraphies; the cheap way to sort many spellings.
 std::string CleDeTri(std::string_view graphie);
 
-// Windows-1252 bytes to UTF-16 (the five unassigned codes map to the C1 control of the same value).
-std::u16string Cp1252VersUtf16(std::string_view octets);
-
 } // namespace talmer::platform

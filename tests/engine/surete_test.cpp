@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <locale.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -461,21 +463,25 @@ TEST_F(Surete, LinksPlantedAtFixedNamesAreNotFollowed)
 
 TEST_F(Surete, ReadOnlyFolder)
 {
-    // Run as another user when the tests run as root, whom permissions do not stop.
-    fs::create_directory("lecture");
+    // Run as another user when the tests run as root, whom permissions do not stop. The folder's
+    // name has accents, and the system gives its reasons in French (UTF-8): the trace has both
+    // in Windows-1252.
+    const std::string lecture = "lecture \xC3\xA9t\xC3\xA9";
+    fs::create_directory(lecture);
     fs::create_directory("repli");
-    writeFile("lecture/corpus.txt", kTexteA);
+    writeFile(lecture + "/corpus.txt", kTexteA);
     fs::permissions(".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions("lecture", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(lecture, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions("repli", fs::perms::all);
     const std::string repli = (fs::current_path() / "repli").string();
     const int sortie = DansUnFils([&] {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             return 10;
-        if (chdir("lecture") != 0)
+        if (chdir(lecture.c_str()) != 0)
             return 11;
+        std::setlocale(LC_ALL, "fr_FR.UTF-8");
         talmer::trace::DefinitDossierRepli(repli);
         if (VerifCles("corpus.txt") != 0)
             return 12;
@@ -483,12 +489,18 @@ TEST_F(Surete, ReadOnlyFolder)
             return 13;
         return talmer::trace::Chemin() == repli + "/atrace.txt" ? 0 : 14;
     });
-    fs::permissions("lecture", fs::perms::owner_all);
+    fs::permissions(lecture, fs::perms::owner_all);
     EXPECT_EQ(sortie, 0);
-    EXPECT_EQ(filesHere(), (std::vector<std::string>{"lecture", "repli"}));
-    EXPECT_EQ(fs::directory_iterator("lecture")->path().filename(), "corpus.txt");
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{lecture, "repli"}));
+    EXPECT_EQ(fs::directory_iterator(lecture)->path().filename(), "corpus.txt");
     const std::string trace = readFile("repli/atrace.txt");
-    EXPECT_NE(trace.find(" ne peut pas \xEAtre \xE9" "crit ("), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\r\nLe dossier " + fs::current_path().string() + "/lecture \xE9t\xE9 ne peut pas \xEAtre \xE9" "crit ("),
+              std::string::npos)
+        << trace;
+    if (locale_t fr = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr)) {
+        freelocale(fr);
+        EXPECT_NE(trace.find("(Permission non accord\xE9" "e)"), std::string::npos) << trace;
+    }
     EXPECT_NE(trace.find("segmentation abandonn\xE9" "e"), std::string::npos);
     EXPECT_STRNE(MessageSegmentation(ResultatSegm::DossierInterdit), "");
 }

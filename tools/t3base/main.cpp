@@ -6,7 +6,7 @@
 #include "engine/segmenteur.h"
 #include "engine/trace.h"
 #include "engine/verifcles.h"
-#include "platform/core/collation.h"
+#include "platform/core/cp1252.h"
 
 #include <cstdio>
 #include <cstdlib>
