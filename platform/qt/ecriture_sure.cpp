@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,42 @@ QString TexteDuSysteme(int code)
     // The GNU strerror_r, which returns its text (not always in the buffer).
     const char *texte = ::strerror_r(code, tampon, sizeof tampon);
     return QString::fromLocal8Bit(texte ? texte : "");
+}
+
+namespace {
+// The system frees the blocks of a removed file when its last descriptor closes, which takes
+// long for a large file (its pages in memory go as well): that close is done by a thread of its
+// own, the name being gone already.
+void FermeEnArrierePlan(int fd)
+{
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd);
+    }
+}
+} // namespace
+
+bool RetireFichier(const QString &chemin)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    // Held open across the removal, unless it is not a plain file (a link, a FIFO...).
+    const int fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
+    const bool ordinaire = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !ordinaire) {
+        ::close(fd);
+    }
+    if (::unlink(nom.constData()) != 0) {
+        const int erreur = errno;
+        if (ordinaire)
+            ::close(fd);
+        errno = erreur;
+        return false;
+    }
+    if (ordinaire)
+        FermeEnArrierePlan(fd);
+    return true;
 }
 
 FichierSur::FichierSur(const QString &chemin, Remplacement remplacement)
@@ -175,7 +213,7 @@ bool FichierSur::Termine()
         }
     }
     if (code != 0) {
-        ::unlink(temporaire_.constData());
+        RetireFichier(QFile::decodeName(temporaire_));
         temporaire_.clear();
         return Echoue(code);
     }
@@ -186,9 +224,9 @@ bool FichierSur::Termine()
 void FichierSur::Abandonne()
 {
     if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
         ::unlink(temporaire_.constData());
+        FermeEnArrierePlan(fd_);
+        fd_ = -1;
         temporaire_.clear();
     }
     if (isOpen())

@@ -51,7 +51,8 @@ public:
     // Puts the bytes on the disk and gives the file its name; false, with the reason, when the
     // system refuses any of it (nothing is left then).
     bool Termine();
-    // Gives the file up: the temporary file is removed.
+    // Gives the file up: the temporary file is removed from its folder at once, and the space it
+    // took given back in the background.
     void Abandonne();
     const EchecEcriture &Echec() const { return echec_; }
 
@@ -77,6 +78,11 @@ private:
     qint64 debutTranche_ = 0;    // start of the stretch not yet handed to the disk
     qint64 trancheEnCours_ = -1; // start of the stretch being written out (-1: none)
 };
+
+// Removes a file from its folder at once (a link is removed, not what it points to); the space
+// the file took is given back by a thread of its own, so that removing a file of many gigabytes
+// never holds the caller. False (errno set) when the name could not be removed.
+bool RetireFichier(const QString &chemin);
 
 // Writes `contenu` to `chemin`. False, with the file and the system's reason in *echec, when it
 // cannot be written; nothing is left behind then.

@@ -270,6 +270,8 @@ bool EcritCoranDon(const std::string &chemin, const Partition &partition, const 
             if (!vide(false))
                 return false;
             progressionFormes.Avance();
+            // A row of many parts is long to write: a stop is looked for at each.
+            Veille();
         }
         AjouteControle(tampon, entete);
         const std::int32_t nbSegments = base != nullptr ? NbSegments(*base) : 0;
@@ -280,6 +282,7 @@ bool EcritCoranDon(const std::string &chemin, const Partition &partition, const 
             if (!vide(false))
                 return false;
             progressionSegments.Avance();
+            Veille();
         }
         return vide(true);
     }, echec);

@@ -345,6 +345,8 @@ bool EcritPagesTFG(const QString &cheminHtml, const QString &cheminXml, const Do
                             return false;
                         if (pas != nullptr && (i + 1) % intervalle == 0)
                             pas(0);
+                        // A row of many parts is megabytes long: a stop is looked for at each.
+                        Veille();
                     }
                     texte.QueueHtml(html.texte);
                     texte.QueueXml(xml.texte);
@@ -358,7 +360,7 @@ bool EcritPagesTFG(const QString &cheminHtml, const QString &cheminXml, const Do
         return true;
     // The page could not be completed after its fragment was.
     if (xmlEcrit)
-        QFile::remove(cheminXml);
+        RetireFichier(cheminXml);
     if (erreur != nullptr)
         *erreur = MessageEcriture(echecXml.Survenu() ? echecXml : echecHtml);
     return false;
