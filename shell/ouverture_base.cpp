@@ -171,7 +171,7 @@ bool OuvertureBase::FichiersDeLOuverte(const QString &cheminPar) const
 {
     if (!base_)
         return false;
-    // Folders compared as the system finds them, whatever links or "..": led there.
+    // Folders compared as the system resolves them, through links and "..".
     const auto dossier = [](const QString &chemin) {
         const QString absolu = QFileInfo(chemin).absolutePath();
         const QString canonique = QFileInfo(absolu).canonicalFilePath();
