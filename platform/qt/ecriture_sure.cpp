@@ -51,9 +51,13 @@ QString TexteDuSysteme(int code)
 namespace {
 // The system frees the blocks of a removed file when its last descriptor closes, which takes
 // long for a large file (its pages in memory go as well): that close is done by a thread of its
-// own, the name being gone already.
-void FermeEnArrierePlan(int fd)
+// own, the name being gone already. A small file is closed at once.
+void FermeEnArrierePlan(int fd, qint64 taille)
 {
+    if (taille < (qint64{16} << 20)) {
+        ::close(fd);
+        return;
+    }
     try {
         std::thread([fd] { ::close(fd); }).detach();
     } catch (const std::system_error &) {
@@ -80,7 +84,7 @@ bool RetireFichier(const QString &chemin)
         return false;
     }
     if (ordinaire)
-        FermeEnArrierePlan(fd);
+        FermeEnArrierePlan(fd, st.st_size);
     return true;
 }
 
@@ -225,7 +229,7 @@ void FichierSur::Abandonne()
 {
     if (fd_ >= 0) {
         ::unlink(temporaire_.constData());
-        FermeEnArrierePlan(fd_);
+        FermeEnArrierePlan(fd_, ecrits_);
         fd_ = -1;
         temporaire_.clear();
     }

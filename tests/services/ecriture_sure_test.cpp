@@ -197,7 +197,7 @@ TEST_F(EcritureSure, ARemovedFileIsGoneAtOnceALinkGoesAloneAndAMissingNameFails)
         fichier.Abandonne();
         EXPECT_TRUE(Fichiers().empty());
     }
-    writeFile("coran.don", std::string(1 << 20, 'y'));
+    writeFile("coran.don", std::string(20 << 20, 'y'));
     writeFile("cible.txt", "garde");
     fs::create_symlink("cible.txt", "lien.txt");
     EXPECT_TRUE(talmer::RetireFichier(QStringLiteral("coran.don")));
