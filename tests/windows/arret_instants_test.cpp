@@ -1,4 +1,5 @@
-// "Sp. Tot" and the table page written into the report, with the user's request at every instant
+// "Sp. Tot", the table page written into the report and the correspondence analysis (its
+// exchange file, then the program that reads it), with the user's request at every instant
 // of the work (each time it lets the windows repaint, a step or a watch): read while "Annuler"
 // shows, it stops the work and the earlier result stays, with nothing of the new one left; read
 // once the button is gone (while the new table fills, say), it is dropped and the result is kept.
@@ -11,12 +12,15 @@
 #include "services/corpus_registry.h"
 #include "services/rapport.h"
 #include "shell/barre_etat.h"
+#include "shell/zone_fenetres.h"
+#include "windows/afc/fenparamafc.h"
 #include "windows/partitions/fenstatpart.h"
 #include "windows/partitions/ouverture.h"
 #include "windows/specificites/installation_specificites.h"
 #include "windows/specificites/pagetfg.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -31,7 +35,7 @@ using namespace talmer;
 
 class ArretInstants : public talmer::test::FenPrincEchantillon {};
 
-TEST_F(ArretInstants, SpTotAndTheTablePageStopExactlyWhileTheButtonShows)
+TEST_F(ArretInstants, EachWorkStopsExactlyWhileTheButtonShows)
 {
     fen->show();
     QToolButton *annuler = fen->findChild<QToolButton *>(QStringLiteral("BtnInterrompre"));
@@ -64,7 +68,18 @@ TEST_F(ArretInstants, SpTotAndTheTablePageStopExactlyWhileTheButtonShows)
              return tfg->ExporteAuRapport(*rapport, QStringLiteral("Tableau"), &erreur);
          },
          fichiersRapport},
+        {"the correspondence analysis",
+         [&] {
+             TFenParamAFC dialogue(*entree->partition, fen.get());
+             dialogue.BitBtn1Click();
+             return dialogue.result() == QDialog::Accepted;
+         },
+         [&] {
+             return std::to_string(fen->Zone().Mdi()->subWindowList().size()) + " " +
+                    talmer::test::readFile("facteurs.txt") + talmer::test::readFile("vp.txt");
+         }},
     };
+    TFenParamAFC::FixeProgramme(QStringLiteral(TALMER_BIN_DIR "/ta3afc"));
     for (const Travail &t : travaux) {
         int passes = 0;
         {
@@ -106,6 +121,7 @@ TEST_F(ArretInstants, SpTotAndTheTablePageStopExactlyWhileTheButtonShows)
         EXPECT_GT(arrets, 0) << t.nom;
         EXPECT_GT(tardifs, 0) << t.nom;
     }
+    TFenParamAFC::FixeProgramme({});
     EXPECT_TRUE(dialogues.messages.empty());
 }
 
