@@ -92,6 +92,7 @@ TFenPrinc::TFenPrinc(QWidget *parent) : QMainWindow(parent)
     ouverture_ = std::make_unique<OuvertureBase>(this, *etat_, [this] { return rapports_->AccepteRemplacement(); });
     connect(ouverture_.get(), &OuvertureBase::baseChargee, this, &TFenPrinc::InstalleBase);
     connect(ouverture_.get(), &OuvertureBase::fermetureBase, this, &TFenPrinc::RetireBase);
+    connect(ouverture_.get(), &OuvertureBase::baseFermee, this, &TFenPrinc::ActualiseCommandes);
     connect(ouverture_.get(), &OuvertureBase::baseOuverte, this, &TFenPrinc::baseOuverte);
     connect(ouverture_.get(), &OuvertureBase::segmentsRemplaces, this, &TFenPrinc::segmentsRemplaces);
     ConstruitMenus();

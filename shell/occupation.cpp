@@ -22,6 +22,7 @@ int niveauOccupation = 0;
 int niveauInterruptible = 0;
 bool arretDemande = false;
 bool repeintEnCours = false;
+int intervalleRepeint = 50;
 QPointer<QAbstractButton> boutonInterruption;
 
 QElapsedTimer &DernierRepeint()
@@ -167,8 +168,13 @@ void RafraichitEcran()
 void RafraichitEcranDeTempsEnTemps()
 {
     const QElapsedTimer &horloge = DernierRepeint();
-    if (!horloge.isValid() || horloge.elapsed() >= 50)
+    if (!horloge.isValid() || horloge.elapsed() >= intervalleRepeint)
         RafraichitEcran();
+}
+
+void FixeIntervalleRepeint(int millisecondes)
+{
+    intervalleRepeint = millisecondes < 0 ? 0 : millisecondes;
 }
 
 void InterromptSiDemande()
@@ -192,6 +198,7 @@ void FixeBoutonInterruption(QAbstractButton *bouton)
 
 TravailLong::TravailLong(const QString &statut, bool interruptible) : interruptible_(interruptible)
 {
+    ouvert_ = interruptible_;
     if (interruptible_ && niveauInterruptible++ == 0) {
         arretDemande = false;
         if (boutonInterruption) {
@@ -214,6 +221,9 @@ TravailLong::TravailLong(const QString &statut, bool interruptible) : interrupti
 
 TravailLong::~TravailLong()
 {
+    // The button goes before the bar is put back: that repaints, and a request read there could
+    // only be dropped.
+    FermeInterruption();
     // The last repaint also drops what the user typed or clicked while the last steps ran.
     if (BarreEtat *f = BarreEtatProgramme()) {
         // Out of its busy look, which would go on animating once the work is over.
@@ -228,20 +238,47 @@ TravailLong::~TravailLong()
     } else {
         RafraichitEcran();
     }
-    if (interruptible_ && --niveauInterruptible == 0) {
-        arretDemande = false;
-        if (boutonInterruption)
-            boutonInterruption->hide();
+}
+
+void TravailLong::FermeInterruption()
+{
+    if (!ouvert_)
+        return;
+    ouvert_ = false;
+    if (--niveauInterruptible > 0)
+        return;
+    arretDemande = false;
+    if (!boutonInterruption || boutonInterruption->isHidden())
+        return;
+    boutonInterruption->hide();
+    // Gone from the screen now, whatever the work does next before the windows repaint.
+    if (BarreEtat *f = BarreEtatProgramme())
+        f->RepeintMaintenant();
+}
+
+void TravailLong::Poursuit(const QString &statut)
+{
+    if (BarreEtat *f = BarreEtatProgramme()) {
+        f->FixeIndetermine(false);
+        f->FixeEtendue(minimum_, maximum_);
+        f->FixeProgression(0);
+        f->AfficheStatut(statut);
+        f->RepeintMaintenant();
+    } else {
+        RafraichitEcran();
     }
 }
 
 bool TravailLong::Execute(const std::function<void()> &calcul, Fin fin)
 {
     try {
+        // A request made at an earlier stage of the work.
+        if (ouvert_)
+            InterromptSiDemande();
         calcul();
         // A request made since the last step is still taken: the work is over, but its result
         // is not kept yet.
-        if (interruptible_ && fin == Fin::Verifiee)
+        if (ouvert_ && fin == Fin::Verifiee)
             InterromptSiDemandeMaintenant();
     } catch (const CalculInterrompu &) {
         Interrompu();

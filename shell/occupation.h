@@ -28,6 +28,9 @@ public:
 void RafraichitEcran();
 // The same at most every 50 ms: what each progress step calls, so that stepping costs nothing.
 void RafraichitEcranDeTempsEnTemps();
+// The least time between two repaints of RafraichitEcranDeTempsEnTemps (50 ms); 0 repaints at
+// every step and every watch of the engine (tests that make a request at each of them).
+void FixeIntervalleRepeint(int millisecondes);
 
 // Throws CalculInterrompu (engine/progression.h) when the user has asked to stop the work that
 // runs and that work can be stopped. The progress callbacks given to the engine call it after
@@ -45,7 +48,9 @@ void FixeBoutonInterruption(QAbstractButton *bouton);
 // A long computation: the hourglass, a status text that says what runs, the progress bar from
 // 0 and, when the work can be stopped, the cancel button. At its end the bar is back to 0 with
 // the range it had, the button hidden, and the status text the result given (empty by default),
-// or "Calcul interrompu" when the user stopped it, until the next work starts.
+// or "Calcul interrompu" when the user stopped it, until the next work starts. The button shows
+// exactly while a request is taken: it goes, painted at once, as soon as the work can no longer
+// be stopped, before anything else is done.
 class TravailLong {
 public:
     explicit TravailLong(const QString &statut, bool interruptible = true);
@@ -55,12 +60,22 @@ public:
 
     // How the end of a computation is taken: a stop asked after its last step still discards
     // its result (Verifiee), or the result is kept once the computation has returned (Gardee:
-    // for work that has put its result in place itself).
+    // for work that has put its result in place itself; a request made after its last look
+    // stays, and stops the stage that follows, see Poursuit).
     enum class Fin { Verifiee, Gardee };
     // Runs the computation; false when the user stopped it (CalculInterrompu was thrown, and
     // caught here), also, with Fin::Verifiee, when the request came after the computation's last
-    // step: the caller then keeps nothing of it. Any other exception goes through.
+    // step: the caller then keeps nothing of it. A request made before (at an earlier stage)
+    // stops it before it starts. Any other exception goes through.
     bool Execute(const std::function<void()> &calcul, Fin fin = Fin::Verifiee);
+    // The work goes on with another stage (a segmentation goes on with the load of its base):
+    // the status text says what runs now and the bar starts again from 0 with the range it had at
+    // the start, while the cancel button stays, and a request the user has made already stops
+    // that stage.
+    void Poursuit(const QString &statut);
+    // From here on the work can no longer be stopped: the cancel button goes at once, and Escape
+    // or a click on the button's place is dropped like other input. The end of the work does it.
+    void FermeInterruption();
     // True once the user has asked to stop: for waits that do not go through a progress
     // callback.
     bool InterruptionDemandee() const;
@@ -74,6 +89,7 @@ public:
 private:
     Occupation occupation_;
     bool interruptible_;
+    bool ouvert_ = false;  // requests are taken (counted in the level of work that can be stopped)
     QString resultat_;
     bool interrompu_ = false;
     int minimum_ = 0;

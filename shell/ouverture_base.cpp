@@ -76,7 +76,7 @@ bool OuvertureBase::ChangeDossierCourant(const QString &dossier)
 
 void OuvertureBase::RetablitDossierCourant(const QString &siAucuneBase)
 {
-    const QString dossier = base_ ? dossierBase_ : siAucuneBase;
+    const QString dossier = base_ ? QFileInfo(cheminBase_).absolutePath() : siAucuneBase;
     if (!dossier.isEmpty() && QDir::currentPath() != dossier)
         ChangeDossierCourant(dossier);
 }
@@ -118,34 +118,80 @@ bool OuvertureBase::OuvreBaseSansDemander(const QString &cheminPar)
     // The other files of the base are read from the folder of its parameter file.
     if (!ChangeDossierCourant(info.absolutePath()))
         return false;
-
-    // The new base is loaded beside the open one, which stays whole until the load succeeds.
-    auto nouvelle = std::make_unique<charg1>();
-    nouvelle->AttribGauge(PasProgression);
-    int code = ChargeReussie;
-    bool fini;
+    Chargement chargement;
     {
         TravailLong travail(T("Chargement des données"));
-        fini = travail.Execute([&] { code = nouvelle->ChargeBase(CheminFichier(chemin).constData()); });
+        chargement = Charge(travail, chemin);
     }
+    return Installe(std::move(chargement), chemin, false);
+}
+
+OuvertureBase::Chargement OuvertureBase::Charge(TravailLong &travail, const QString &chemin)
+{
+    // The new base is loaded beside the open one, which stays whole until the load succeeds.
+    Chargement chargement;
+    chargement.base = std::make_unique<charg1>();
+    chargement.base->AttribGauge(PasProgression);
+    chargement.code = ChargeReussie;
+    charg1 &nouvelle = *chargement.base;
+    int &code = chargement.code;
+    chargement.fini = travail.Execute([&] { code = nouvelle.ChargeBase(CheminFichier(chemin).constData()); });
     etat_.FixePas(1);
-    // Stopped by the user: the open base, if any, stays as it was.
-    if (!fini)
-        return false;
-    if (code != ChargeReussie) {
-        LesDialogues().message(fenetre_, chemin, MessageErreurChargement(code),
-                               BoutonsMessage::Ok, IconeMessage::Exclamation);
+    return chargement;
+}
+
+bool OuvertureBase::Installe(Chargement chargement, const QString &chemin, bool ouverteRemplacee)
+{
+    // Stopped by the user: the open base, if any, stays as it was, unless its files are gone.
+    if (!chargement.fini || chargement.code != ChargeReussie) {
+        QString texte = chargement.fini ? MessageErreurChargement(chargement.code) : QString();
+        if (ouverteRemplacee && base_) {
+            const QString ancienne = QFileInfo(cheminBase_).fileName();
+            FermeBase();
+            etat_.FixeCheminBase(QString());
+            emit baseFermee();
+            if (!texte.isEmpty())
+                texte += QStringLiteral("\n");
+            texte += chargement.fini
+                         ? T("La base ouverte, «\u00A0%1\u00A0», a été fermée : la nouvelle segmentation a "
+                             "remplacé ses fichiers.")
+                               .arg(ancienne)
+                         : T("Le chargement de la nouvelle base a été interrompu. La base ouverte, «\u00A0%1\u00A0», "
+                             "a été fermée : la nouvelle segmentation a remplacé ses fichiers. Ouvrez «\u00A0%2\u00A0» "
+                             "pour charger la nouvelle base.")
+                               .arg(ancienne, QFileInfo(chemin).fileName());
+        }
+        if (!texte.isEmpty())
+            LesDialogues().message(fenetre_, chemin, texte, BoutonsMessage::Ok, IconeMessage::Exclamation);
         return false;
     }
 
     Occupation occupation;
     FermeBase();
-    base_ = std::move(nouvelle);
-    dossierBase_ = info.absolutePath();
+    base_ = std::move(chargement.base);
+    cheminBase_ = chemin;
     emit baseChargee(base_.get(), chemin);
     etat_.AfficheStatut(T("Prêt"));
     emit baseOuverte(base_.get());
     return true;
+}
+
+bool OuvertureBase::FichiersDeLOuverte(const QString &cheminPar) const
+{
+    if (!base_)
+        return false;
+    // Folders compared as the system resolves them, through links and "..".
+    const auto dossier = [](const QString &chemin) {
+        const QString absolu = QFileInfo(chemin).absolutePath();
+        const QString canonique = QFileInfo(absolu).canonicalFilePath();
+        return canonique.isEmpty() ? QDir::cleanPath(absolu) : canonique;
+    };
+    if (dossier(cheminPar) != dossier(cheminBase_))
+        return false;
+    // The dictionary and the numeric text are named by the parameter file's first line.
+    const QFileInfo nouveau(cheminPar);
+    return nouveau.fileName() == QFileInfo(cheminBase_).fileName() ||
+           CheminFichier(nouveau.completeBaseName()) == QByteArray(base_->NomBase());
 }
 
 bool OuvertureBase::ProposeConversionUtf8(QString &chemin)
@@ -277,18 +323,29 @@ bool OuvertureBase::SegmenteTexte(const QString &cheminTexte)
     if (RefuseTexteSansForme(chemin, dialogue.Delimiteurs()))
         return false;
 
+    // The base lies in the text's folder under the text's name without its last extension, also
+    // when that name has no extension or dots in its folders.
+    const QString nomBase = QFile::decodeName(NomBaseDeTexte(CheminFichier(chemin).toStdString()).c_str());
+    const QString cheminPar = QDir(info.absolutePath()).filePath(nomBase + QStringLiteral(".par"));
+    const bool ouverteRemplacee = FichiersDeLOuverte(cheminPar);
+
     ResultatSegm resultat = ResultatSegm::Reussie;
     bool fini;
+    Chargement chargement;
     {
         TravailLong travail(T("Segmentation du texte"));
         ParametresSegm parametres;
         parametres.delimiteurs = dialogue.Delimiteurs();
         parametres.maxArt = MaxArt();
         parametres.progression = PasProgression;
-        // Once published, the new base is kept and opened: the segmentation takes a stop only
-        // until then.
+        // Once published, the new base is kept and loaded: the segmentation takes a stop only
+        // until then, and a request made after that stops the load.
         fini = travail.Execute([&] { resultat = SegmPrinc(CheminFichier(chemin).constData(), parametres); },
                                TravailLong::Fin::Gardee);
+        if (fini && resultat == ResultatSegm::Reussie) {
+            travail.Poursuit(T("Chargement des données"));
+            chargement = Charge(travail, QFileInfo(cheminPar).absoluteFilePath());
+        }
     }
     // Stopped by the user: nothing of the new base is left, and the open base stays.
     if (!fini)
@@ -299,10 +356,7 @@ bool OuvertureBase::SegmenteTexte(const QString &cheminTexte)
                                BoutonsMessage::Ok, IconeMessage::Exclamation);
         return false;
     }
-    // The base lies in the text's folder under the text's name without its last extension, also
-    // when that name has no extension or dots in its folders.
-    const QString nomBase = QFile::decodeName(NomBaseDeTexte(CheminFichier(chemin).toStdString()).c_str());
-    return OuvreBaseSansDemander(QDir(info.absolutePath()).filePath(nomBase + QStringLiteral(".par")));
+    return Installe(std::move(chargement), QFileInfo(cheminPar).absoluteFilePath(), ouverteRemplacee);
 }
 
 void OuvertureBase::OuvreLigneDeCommande(const QStringList &arguments)
@@ -337,7 +391,7 @@ void OuvertureBase::FermeBase()
     base_->AssigneSR(nullptr);
     segmentsBase_.clear();
     base_.reset();
-    dossierBase_.clear();
+    cheminBase_.clear();
     RendMemoireApresCeTour();
 }
 

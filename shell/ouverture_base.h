@@ -18,6 +18,7 @@
 class BarreEtat;
 class QWidget;
 class SegRep;
+class TravailLong;
 class charg1;
 
 // What the repeated-segment set-up dialog returns when confirmed.
@@ -72,12 +73,31 @@ signals:
     void baseChargee(charg1 *base, const QString &chemin);
     // The base is open, its workspace built.
     void baseOuverte(charg1 *base);
+    // The open base was closed and none took its place (its files were replaced by a
+    // segmentation whose base was not loaded).
+    void baseFermee();
     // A new computation of the open base's repeated segments has been attached in place of
     // `anciens` (null at the first): segment numbers (Nbart+1+k) now name its segments.
     void segmentsRemplaces(charg1 *base, const SegRep *anciens, const SegRep &nouveaux);
 
 private:
+    // A base loaded (or not) as a stage of long work.
+    struct Chargement {
+        std::unique_ptr<charg1> base;
+        int code = 0;       // the loader's code
+        bool fini = false;  // false: stopped by the user
+    };
     bool OuvreBaseSansDemander(const QString &cheminPar);
+    // Loads the base of the parameter file `chemin` (absolute, in the current directory) within
+    // `travail`.
+    Chargement Charge(TravailLong &travail, const QString &chemin);
+    // Once the work is over: puts the loaded base in the place of the open one, or tells the user
+    // why not. `ouverteRemplacee`: the open base's files are no longer its own (a segmentation
+    // has just written the new base over them), so it cannot stay open whatever happened.
+    bool Installe(Chargement chargement, const QString &chemin, bool ouverteRemplacee);
+    // True when the files of the open base are the ones a base of parameter file `cheminPar`
+    // would have (the same folder and name).
+    bool FichiersDeLOuverte(const QString &cheminPar) const;
     bool ChangeDossierCourant(const QString &dossier);
     // Whenever a base is open, the current folder is its folder: an opening or a segmentation
     // that changed it and then failed or was cancelled goes back there; with no base open, to
@@ -94,7 +114,7 @@ private:
     std::function<bool()> accepteRemplacement_;
     ChoixTexte choixTexte_;
     std::unique_ptr<charg1> base_;
-    QString dossierBase_; // the open base's folder
+    QString cheminBase_;  // the open base's parameter file, absolute
     std::vector<std::unique_ptr<SegRep>> segmentsBase_;
 };
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,6 +76,46 @@ bool CreeDossiers(const QString &dossier, EchecEcriture *echec)
             return false;
         }
     }
+    return true;
+}
+
+namespace {
+// The system frees the blocks of a removed file when its last descriptor closes, which takes
+// long for a large file (its pages in memory go as well): that close is done by a thread of its
+// own, the name being gone already. A small file is closed at once.
+void FermeEnArrierePlan(int fd, qint64 taille)
+{
+    if (taille < (qint64{16} << 20)) {
+        ::close(fd);
+        return;
+    }
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd);
+    }
+}
+} // namespace
+
+bool RetireFichier(const QString &chemin)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    // Held open across the removal, unless it is not a plain file (a link, a FIFO...).
+    const int fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
+    const bool ordinaire = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !ordinaire) {
+        ::close(fd);
+    }
+    if (::unlink(nom.constData()) != 0) {
+        const int erreur = errno;
+        if (ordinaire)
+            ::close(fd);
+        errno = erreur;
+        return false;
+    }
+    if (ordinaire)
+        FermeEnArrierePlan(fd, st.st_size);
     return true;
 }
 
@@ -206,7 +248,7 @@ bool FichierSur::Termine()
         }
     }
     if (code != 0) {
-        ::unlink(temporaire_.constData());
+        RetireFichier(QFile::decodeName(temporaire_));
         temporaire_.clear();
         return Echoue(code);
     }
@@ -217,9 +259,9 @@ bool FichierSur::Termine()
 void FichierSur::Abandonne()
 {
     if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
         ::unlink(temporaire_.constData());
+        FermeEnArrierePlan(fd_, ecrits_);
+        fd_ = -1;
         temporaire_.clear();
     }
     if (isOpen())

@@ -51,7 +51,8 @@ public:
     // Puts the bytes on the disk and gives the file its name; false, with the reason, when the
     // system refuses any of it (nothing is left then).
     bool Termine();
-    // Gives the file up: the temporary file is removed.
+    // Gives the file up: the temporary file is removed from its folder at once, and the space it
+    // took given back in the background.
     void Abandonne();
     const EchecEcriture &Echec() const { return echec_; }
 
@@ -82,6 +83,11 @@ private:
 // *echec then names that folder (with a final '/') and gives the system's reason (ENOTDIR when
 // something other than a folder stands in its place).
 bool CreeDossiers(const QString &dossier, EchecEcriture *echec = nullptr);
+
+// Removes a file from its folder at once (a link is removed, not what it points to); the space
+// the file took is given back by a thread of its own, so that removing a file of many gigabytes
+// never holds the caller. False (errno set) when the name could not be removed.
+bool RetireFichier(const QString &chemin);
 
 // Writes `contenu` to `chemin`. False, with the file and the system's reason in *echec, when it
 // cannot be written; nothing is left behind then.

@@ -224,6 +224,31 @@ TEST_F(EcritureSure, FoldersAreMadeFromTheTopDownAndARefusalNamesTheFolderAndWhy
     fs::permissions("lecture", fs::perms::owner_all);
 }
 
+TEST_F(EcritureSure, ARemovedFileIsGoneAtOnceALinkGoesAloneAndAMissingNameFails)
+{
+    // A large file given up while written, and a whole one removed: both names are gone when
+    // the call returns (their space comes back in the background).
+    {
+        FichierSur fichier(QStringLiteral("page.html"));
+        ASSERT_TRUE(fichier.Ouvre());
+        const QByteArray megaoctet(1 << 20, 'x');
+        for (int i = 0; i < 24; ++i)
+            ASSERT_EQ(fichier.write(megaoctet), megaoctet.size());
+        fichier.Abandonne();
+        EXPECT_TRUE(Fichiers().empty());
+    }
+    writeFile("coran.don", std::string(20 << 20, 'y'));
+    writeFile("cible.txt", "garde");
+    fs::create_symlink("cible.txt", "lien.txt");
+    EXPECT_TRUE(talmer::RetireFichier(QStringLiteral("coran.don")));
+    EXPECT_TRUE(talmer::RetireFichier(QStringLiteral("lien.txt")));
+    EXPECT_EQ(Fichiers(), (std::set<std::string>{"./cible.txt"}));
+    EXPECT_EQ(readFile("cible.txt"), "garde");
+    errno = 0;
+    EXPECT_FALSE(talmer::RetireFichier(QStringLiteral("absent.txt")));
+    EXPECT_EQ(errno, ENOENT);
+}
+
 TEST(RaisonEcriture, FrenchForTheCommonReasonsThroughTheCatalogueElseTheSystemsOwn)
 {
     const EchecEcriture plein{QStringLiteral("/tmp/tfg.html"), ENOSPC};

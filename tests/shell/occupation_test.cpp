@@ -1,5 +1,6 @@
 // Long work on the interface thread: the status text and the progress bar while it runs, the
 // cancel button, and the user's input dropped while the work repaints, all but the stop gesture.
+#include "support/instants_test.h"
 #include "support/poste_test.h"
 
 #include "engine/progression.h"
@@ -409,6 +410,76 @@ TEST_F(TravailLongTest, OnlyTheStopGestureGetsThroughWhileTheWorkRepaints)
     TraiteEvenements();
     EXPECT_EQ(clics, 1);
     EXPECT_EQ(saisie->text(), QStringLiteral("a"));
+}
+
+
+TEST_F(TravailLongTest, ARequestIsTakenAtEveryInstantTheButtonShowsAndOnlyThen)
+{
+    // Work of ten steps, taken as a whole once done; a two-stage work whose first stage keeps its
+    // result (as a segmentation publishes its base) and whose second stage (the load) follows.
+    // After the work, what the window does with the result (a table that fills) repaints under
+    // the hourglass.
+    struct Cas {
+        const char *quoi;
+        TravailLong::Fin fin;
+        bool deuxEtapes;
+    };
+    const Cas cas[] = {
+        {"the result discarded after its last step", TravailLong::Fin::Verifiee, false},
+        {"the result in place once computed", TravailLong::Fin::Gardee, false},
+        {"a stage whose result stays, then the next", TravailLong::Fin::Gardee, true},
+    };
+    for (const Cas &c : cas) {
+        QString statut;
+        const auto lance = [&] {
+            bool fini;
+            {
+                TravailLong travail(QStringLiteral("Calcul"));
+                const auto calcul = [] {
+                    for (int i = 0; i < 10; ++i)
+                        PasProgression(0);
+                };
+                fini = travail.Execute(calcul, c.fin);
+                if (fini && c.deuxEtapes) {
+                    travail.Poursuit(QStringLiteral("Suite"));
+                    fini = travail.Execute(calcul);
+                }
+            }
+            statut = fen->Etat().TexteStatut();
+            Occupation remplissage;
+            for (int i = 0; i < 3; ++i)
+                RafraichitEcran();
+            return fini;
+        };
+        int passes = 0;
+        {
+            talmer::test::Instants compte(annuler, 0, [] {});
+            ASSERT_TRUE(lance()) << c.quoi;
+            passes = compte.Passes();
+        }
+        ASSERT_GE(passes, 10) << c.quoi;
+        bool arretsVus = false, tardifsVus = false;
+        for (int k = 1; k <= passes + 1; ++k) {
+            const bool clic = k % 2 == 0;
+            talmer::test::Instants instants(annuler, k, [&] {
+                if (clic)
+                    Clique(annuler, Centre(annuler), annuler->mapToGlobal(Centre(annuler)));
+                else
+                    AppuieEchap(saisie);
+            });
+            const bool fini = lance();
+            TraiteEvenements();
+            SCOPED_TRACE(std::string(c.quoi) + ", pass " + std::to_string(k) + (clic ? ", a click" : ", Escape"));
+            // Read while the button showed: the work stops; read once it was gone (or after the
+            // work): it is dropped and the work keeps its result.
+            EXPECT_EQ(fini, !instants.LuBoutonVisible());
+            EXPECT_EQ(statut, fini ? QString() : QStringLiteral("Calcul interrompu"));
+            EXPECT_FALSE(annuler->isVisible());
+            (instants.LuBoutonVisible() ? arretsVus : tardifsVus) = true;
+            fen->Etat().EffaceInterruption();
+        }
+        EXPECT_TRUE(arretsVus && tardifsVus) << c.quoi;
+    }
 }
 
 } // namespace

@@ -164,6 +164,8 @@ protected:
         const char *nom;
         std::function<void()> lance;
         std::function<std::string()> etat;
+        // Run before each try, before its state is taken.
+        std::function<void()> prepare = nullptr;
     };
 
     void Verifie(const Travail &t)
@@ -176,6 +178,8 @@ protected:
         bool clic = false;
         for (Moment m : {Moment::Avant, Moment::Premier, Moment::Milieu, Moment::Dernier}) {
             SCOPED_TRACE(std::string(Nom(m)) + (clic ? ", a click on Annuler" : ", Escape"));
+            if (t.prepare)
+                t.prepare();
             const std::string avant = t.etat();
             Lance(t.lance, m, nbPas, clic);
             EXPECT_EQ(fen->Etat().TexteStatut(), QStringLiteral("Calcul interrompu"));
@@ -274,6 +278,12 @@ TEST_F(ArretTravaux, OpeningABaseStopsWheneverTheUserAsks)
              // A whole run opens the new base; stopped, none is opened and no file of it is left.
              return Adresse(fen->Base()) + " " +
                     QDir(dossierBase).entryList({QStringLiteral("autre*")}, QDir::Files).join(' ').toStdString();
+         },
+         // The open base is another one: a base whose files the segmentation replaces cannot stay
+         // open once they are (a test of its own).
+         [&] {
+             if (fen->Etat().TexteCheminBase() != cheminBase)
+                 fen->Ouverture().OuvreBase(cheminBase);
          }},
     };
     for (const Travail &t : travaux)

@@ -358,6 +358,8 @@ void TFenParamAFC::BitBtn1Click()
                 precedents.Rends();
                 travail.Interrompu();
             } else if (raison.isEmpty()) {
+                // The factors are in place: the plane opens whatever the user asks now.
+                travail.FermeInterruption();
                 plan = TFenGrapheAFC::Ouvre(partition_, &raison);
             }
         }

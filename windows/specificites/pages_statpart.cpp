@@ -361,7 +361,7 @@ bool EcritPagesTFG(const QString &cheminHtml, const QString &cheminXml, const Do
         return true;
     // The page could not be completed after its fragment was.
     if (xmlEcrit)
-        QFile::remove(cheminXml);
+        RetireFichier(cheminXml);
     if (erreur != nullptr)
         *erreur = MessageEcriture(echecXml.Survenu() ? echecXml : echecHtml);
     return false;

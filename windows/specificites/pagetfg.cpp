@@ -16,6 +16,8 @@
 #include "shell/dragobjects.h"
 #include "shell/occupation.h"
 
+#include "platform/qt/ecriture_sure.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -297,8 +299,9 @@ bool PageTFG::ExporteAuRapport(Rapport &rapport, const QString &titre, QString *
             try {
                 InterromptSiDemandeMaintenant();
             } catch (const CalculInterrompu &) {
-                QFile::remove(html);
-                QFile::remove(xml);
+                // Gone at once, their space given back in the background: the stop shows now.
+                RetireFichier(html);
+                RetireFichier(xml);
                 throw;
             }
             return true;
