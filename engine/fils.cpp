@@ -78,3 +78,49 @@ void ParMorceaux(std::size_t n, unsigned fils, const std::function<void(std::siz
     if (erreur)
         std::rethrow_exception(erreur);
 }
+
+void SurLesFilsSousVeille(std::size_t n, const std::function<void(std::size_t, const std::atomic<bool> &)> &f)
+{
+    std::mutex verrou;
+    std::condition_variable fin;
+    std::size_t finis = 0;      // pieces done (under the lock)
+    std::exception_ptr erreur;  // the first failure of f (under the lock)
+    std::atomic<bool> arret{false};
+    auto piece = [&](std::size_t k) {
+        try {
+            f(k, arret);
+        } catch (...) {
+            std::lock_guard<std::mutex> g(verrou);
+            if (!erreur)
+                erreur = std::current_exception();
+            arret = true;
+        }
+        std::lock_guard<std::mutex> g(verrou);
+        ++finis;
+        fin.notify_one();
+    };
+    Fils fils;
+    try {
+        std::vector<std::size_t> restes;
+        for (std::size_t k = 0; k < n; ++k)
+            if (!fils.Lance([&piece, k] { piece(k); }))
+                restes.push_back(k);
+        for (std::size_t k : restes) {
+            piece(k);
+            Veille();
+        }
+        Veille();
+        std::unique_lock<std::mutex> v(verrou);
+        while (!fin.wait_for(v, std::chrono::milliseconds(20), [&] { return finis >= n; })) {
+            v.unlock();
+            Veille();
+            v.lock();
+        }
+    } catch (...) {
+        arret = true;
+        throw;  // the threads end and are waited for on the way out
+    }
+    fils.Attend();
+    if (erreur)
+        std::rethrow_exception(erreur);
+}

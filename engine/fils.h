@@ -2,6 +2,7 @@
 // threads that is always joined, also when an exception leaves the scope that started them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <system_error>
@@ -71,3 +72,12 @@ void SurLesFils(std::size_t n, F f)
 // are done; a failure on another thread is rethrown on the calling one once all have ended.
 // Pieces should take a few milliseconds at most.
 void ParMorceaux(std::size_t n, unsigned fils, const std::function<void(std::size_t)> &f);
+
+// Runs f(k, arret) for k = 0..n-1, each on a thread of its own, while the calling thread keeps the
+// watch (Veille): once they are all started, then every 20 ms until they are done. For work cut
+// into as many long pieces as threads, which the calling thread could not share without going as
+// long without a look. When the watch throws, `arret` turns true, f (which looks at it often)
+// leaves its piece unfinished, and the exception goes through once every thread has ended. A
+// failure of f also turns `arret` true, and is rethrown once all have ended. A piece that no
+// thread could be started for is run on the calling thread.
+void SurLesFilsSousVeille(std::size_t n, const std::function<void(std::size_t, const std::atomic<bool> &)> &f);

@@ -2,8 +2,10 @@
 
 #include "engine/fils.h"
 #include "engine/memoire.h"
+#include "engine/progression.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -60,12 +62,18 @@ struct Morceau {
     char Tag(const Local &l) const { return static_cast<char>(pool[l.decalage]); }
 };
 
-// What Decoupe hands over, as a thread reads its piece.
+// What Decoupe hands over, as a thread reads its piece. A stop leaves the piece unfinished, and
+// not whole.
 class PuitsMorceau {
 public:
-    explicit PuitsMorceau(Morceau &m) : m_(m) {}
+    PuitsMorceau(Morceau &m, const std::atomic<bool> &arret) : m_(m), arret_(arret) {}
 
-    bool avant(std::int64_t) const { return m_.entier; }
+    bool avant(std::int64_t)
+    {
+        if (arret_.load(std::memory_order_relaxed))
+            m_.entier = false;
+        return m_.entier;
+    }
     void mot(const unsigned char *t, std::size_t n)
     {
         m_.items[m_.nbItems++] = local(kTagForme, t, n);
@@ -134,15 +142,16 @@ private:
     }
 
     Morceau &m_;
+    const std::atomic<bool> &arret_;
 };
 
 // A thread's reading of its piece, then the articles of the segmentation that its own stand for,
 // as far as the segmentation holds them at the window's start (nothing makes any meanwhile).
-void LitMorceau(Morceau &m, const bool (&delimiteur)[256], const Articles &articles)
+void LitMorceau(Morceau &m, const bool (&delimiteur)[256], const Articles &articles, const std::atomic<bool> &arret)
 {
     try {
         LecteurMemoire in(m.debut, m.fin, m.origine);
-        PuitsMorceau puits(m);
+        PuitsMorceau puits(m, arret);
         const auto octets = static_cast<std::size_t>(m.fin - m.debut);
         m.items.reset(static_cast<std::int32_t *>(
             talmer::memoire::AlloueEnPetitesPages(std::max<std::size_t>(octets, 1) * sizeof(std::int32_t))));
@@ -231,12 +240,16 @@ void Renumerote(Morceau &m)
             v[i] = global[v[i]];
 }
 
-// Reads n bytes at position p into buf; the number read (less at the end of the file), or -1.
-std::int64_t LitA(int fd, unsigned char *buf, std::size_t n, std::int64_t p)
+// Reads n bytes at position p into buf; the number read (less at the end of the file), or -1,
+// also when a stop comes first (a megabyte at a time, which a slow disk may take a while to give).
+std::int64_t LitA(int fd, unsigned char *buf, std::size_t n, std::int64_t p, const std::atomic<bool> &arret)
 {
     std::size_t lus = 0;
     while (lus < n) {
-        const ssize_t r = pread(fd, buf + lus, n - lus, static_cast<off_t>(p + static_cast<std::int64_t>(lus)));
+        if (arret.load(std::memory_order_relaxed))
+            return -1;
+        const std::size_t voulus = std::min<std::size_t>(n - lus, std::size_t{1} << 20);
+        const ssize_t r = pread(fd, buf + lus, voulus, static_cast<off_t>(p + static_cast<std::int64_t>(lus)));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -267,7 +280,9 @@ std::int64_t LitEnParallele(int fd, const bool (&delimiteur)[256], const Reglage
     for (;;) {
         // The window, read by the threads a slice each.
         std::vector<std::int64_t> lus(fils, 0);
-        SurLesFils(fils, [&](std::size_t k) { lus[k] = LitA(fd, tampon.data() + k * parFil, parFil, position + static_cast<std::int64_t>(k * parFil)); });
+        SurLesFilsSousVeille(fils, [&](std::size_t k, const std::atomic<bool> &arret) {
+            lus[k] = LitA(fd, tampon.data() + k * parFil, parFil, position + static_cast<std::int64_t>(k * parFil), arret);
+        });
         std::size_t taille = 0;
         for (std::size_t k = 0; k < fils; ++k) {
             if (lus[k] < 0)
@@ -296,12 +311,16 @@ std::int64_t LitEnParallele(int fd, const bool (&delimiteur)[256], const Reglage
             morceaux[pieces++].Efface(d, f, position + (d - debut));
             d = f;
         }
-        SurLesFils(pieces, [&](std::size_t k) { LitMorceau(morceaux[k], delimiteur, articles); });
+        SurLesFilsSousVeille(pieces, [&](std::size_t k, const std::atomic<bool> &arret) {
+            LitMorceau(morceaux[k], delimiteur, articles, arret);
+        });
 
         std::size_t fusionnes = 0;
-        while (fusionnes < pieces && morceaux[fusionnes].entier && Fusionne(morceaux[fusionnes], articles, comptes))
+        while (fusionnes < pieces && morceaux[fusionnes].entier && Fusionne(morceaux[fusionnes], articles, comptes)) {
             ++fusionnes;
-        SurLesFils(fusionnes, [&](std::size_t k) { Renumerote(morceaux[k]); });
+            Veille();
+        }
+        SurLesFilsSousVeille(fusionnes, [&](std::size_t k, const std::atomic<bool> &) { Renumerote(morceaux[k]); });
         for (std::size_t k = 0; k < fusionnes; ++k) {
             Morceau &m = morceaux[k];
             items.adopte(std::move(m.items), m.nbItems);

@@ -11,6 +11,10 @@
 // line feed), or whose merge would pass a limit of the segmentation, stops the reading before it:
 // the caller reads on from there one token at a time and meets the fault as it always does. The
 // text after the last line feed is left to the caller too.
+//
+// While the threads work, the calling thread keeps the watch (Veille) every few milliseconds, as
+// it does between the merges: a stop (CalculInterrompu) ends the threads, and goes through once
+// they have all ended.
 #pragma once
 
 #include "engine/segmentation_articles.h"

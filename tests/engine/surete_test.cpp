@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -324,6 +325,62 @@ TEST_F(Surete, AStoppedRunOrLoadLeavesTheEarlierBaseWhole)
         passages = 0;
         arretAuPassage = k;
         EXPECT_THROW(stoppee.ChargeBase("corpus.par"), CalculInterrompu) << k;
+    }
+    FixeVeille(nullptr);
+}
+
+namespace {
+// The threads of the process, as the system counts them.
+int filsDuProcessus()
+{
+    std::ifstream f("/proc/self/status");
+    std::string ligne;
+    while (std::getline(f, ligne))
+        if (ligne.rfind("Threads:", 0) == 0)
+            return std::stoi(ligne.substr(8));
+    return -1;
+}
+// A watch that stops the run at the n-th look it takes while threads other than the test's own
+// are running (those reading the text).
+int filsDuTest = 0;
+int regardsAvecFils = 0;
+int arretAuRegardAvecFils = 0;
+void VeilleAvecFils(bool)
+{
+    if (filsDuProcessus() > filsDuTest && ++regardsAvecFils == arretAuRegardAvecFils)
+        throw CalculInterrompu{};
+}
+} // namespace
+
+TEST_F(Surete, AStopWhileThreadsReadTheTextLeavesTheEarlierBaseWhole)
+{
+    // Megabytes of lines, read a quarter of a megabyte a thread at a time.
+    std::string texte;
+    for (int i = 0; texte.size() < (std::size_t{6} << 20); ++i)
+        texte += "mot" + std::to_string(i % 7000) + " autre" + std::to_string(i % 3000) + " fin.\n";
+    ParametresSegm p;
+    p.delimiteurs = ".";
+    p.fils = 4;
+    p.octetsParFil = std::int64_t{256} << 10;
+    baseA();
+    const std::uint64_t avant = sommeBase("corpus");
+    writeFile("corpus.txt", texte);
+    const std::vector<std::string> fichiers = filesHere();
+    filsDuTest = filsDuProcessus();
+    ASSERT_GT(filsDuTest, 0);
+    FixeVeille(VeilleAvecFils);
+    // In the first window, and in a later one.
+    for (const int k : {1, 4}) {
+        SCOPED_TRACE("stopped at look " + std::to_string(k) + " while threads read");
+        regardsAvecFils = 0;
+        arretAuRegardAvecFils = k;
+        EXPECT_THROW(SegmPrinc("corpus.txt", p), CalculInterrompu);
+        // The threads have ended before the stop came through.
+        EXPECT_EQ(filsDuProcessus(), filsDuTest);
+        EXPECT_EQ(sommeBase("corpus"), avant);
+        EXPECT_TRUE(texteDe("corpus.par") == kVueA);
+        EXPECT_FALSE(restes());
+        EXPECT_EQ(filesHere(), fichiers);
     }
     FixeVeille(nullptr);
 }
