@@ -285,11 +285,16 @@ double Arrete(QWidget &fenetre, double delai, const std::function<void()> &comma
 {
     Horloge::time_point echap{};
     bool poste = false;
-    QTimer::singleShot(static_cast<int>(delai * 1000), &fenetre, [&] {
+    // A timer of this frame: when the command ends before it fires, it goes with the frame rather
+    // than fire later into variables that are gone.
+    QTimer minuterie;
+    minuterie.setSingleShot(true);
+    QObject::connect(&minuterie, &QTimer::timeout, &fenetre, [&] {
         echap = Horloge::now();
         poste = true;
         QCoreApplication::postEvent(&fenetre, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     });
+    minuterie.start(static_cast<int>(delai * 1000));
     commande();
     const auto fin = Horloge::now();
     // A key that came after the end is no stop; it goes with the events.
