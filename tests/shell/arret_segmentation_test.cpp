@@ -74,19 +74,7 @@ protected:
     }
 
     // Escape, or a click on "Annuler", waiting in the queue.
-    void Geste(bool clic)
-    {
-        if (!clic) {
-            talmer::test::AppuieEchap(fen.get());
-            return;
-        }
-        const QPoint local = annuler->rect().center();
-        const QPoint global = annuler->mapToGlobal(local);
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(annuler, new QMouseEvent(t, local, global, Qt::LeftButton,
-                                                                 t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                                 Qt::NoModifier));
-    }
+    void Geste(bool clic) { talmer::test::DemandeArret(fen.get(), annuler, clic); }
 
     QString Texte() const { return QFileInfo(par).absolutePath() + QStringLiteral("/ville.txt"); }
 

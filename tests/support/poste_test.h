@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QString>
 
 #include <deque>
@@ -25,6 +27,26 @@ namespace talmer::test {
 inline void AppuieEchap(QObject *cible)
 {
     QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+// The user clicks the middle of a button: the press and the release wait in the queue as Escape does.
+inline void CliqueAuMilieu(QWidget *bouton)
+{
+    const QPoint local = bouton->rect().center();
+    const QPoint global = bouton->mapToGlobal(local);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(bouton, new QMouseEvent(t, local, global, Qt::LeftButton,
+                                                            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
+// A stop asked by Escape on `fenetre`, or by a click on the cancel button `annuler`.
+inline void DemandeArret(QObject *fenetre, QWidget *annuler, bool clic)
+{
+    if (clic)
+        CliqueAuMilieu(annuler);
+    else
+        AppuieEchap(fenetre);
 }
 
 // Records every message box and answers from a queue (Ok, or Annuler when the queue is empty

@@ -93,18 +93,7 @@ TEST_F(ArretInstants, EachWorkStopsExactlyWhileTheButtonShows)
             const bool clic = k % 2 == 0;
             SCOPED_TRACE(std::string(t.nom) + ", pass " + std::to_string(k) + (clic ? ", a click" : ", Escape"));
             const std::string avant = t.resultat();
-            talmer::test::Instants instants(annuler, k, [&] {
-                if (!clic) {
-                    talmer::test::AppuieEchap(fen.get());
-                    return;
-                }
-                const QPoint local = annuler->rect().center();
-                for (QEvent::Type e : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                    QCoreApplication::postEvent(
-                        annuler, new QMouseEvent(e, local, annuler->mapToGlobal(local), Qt::LeftButton,
-                                                 e == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                 Qt::NoModifier));
-            });
+            talmer::test::Instants instants(annuler, k, [&] { talmer::test::DemandeArret(fen.get(), annuler, clic); });
             const bool fini = t.lance();
             talmer::test::TraiteEvenements();
             EXPECT_EQ(fini, !instants.LuBoutonVisible());

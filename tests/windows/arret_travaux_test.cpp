@@ -106,19 +106,7 @@ protected:
     }
 
     // The user's gesture: Escape on the main window, or a click on the cancel button.
-    void Geste(bool clic)
-    {
-        if (!clic) {
-            talmer::test::AppuieEchap(fen.get());
-            return;
-        }
-        const QPoint local = annuler->rect().center();
-        const QPoint global = annuler->mapToGlobal(local);
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(annuler, new QMouseEvent(t, local, global, Qt::LeftButton,
-                                                                 t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                                 Qt::NoModifier));
-    }
+    void Geste(bool clic) { talmer::test::DemandeArret(fen.get(), annuler, clic); }
 
     // Runs `lance`, making the gesture at the moment given of its `nbPas` steps (the bar's
     // changes of value); with no moment, only counts the steps.
