@@ -191,12 +191,16 @@ PrimSpec::Marges PrimSpec::PrepareMarges(const Partition &partition,
 
     std::vector<std::int32_t> valeurs = m.Fsegments;
     std::sort(valeurs.begin(), valeurs.end());
+    Veille();
     valeurs.erase(std::unique(valeurs.begin(), valeurs.end()), valeurs.end());
     m.nbFsegments = static_cast<std::int32_t>(valeurs.size());
     m.rangsFsegments.reserve(m.Fsegments.size());
-    for (const std::int32_t F : m.Fsegments)
+    VeilleBoucle veilleRangs;
+    for (const std::int32_t F : m.Fsegments) {
+        veilleRangs.Avance();
         m.rangsFsegments.push_back(
             static_cast<std::int32_t>(std::lower_bound(valeurs.begin(), valeurs.end(), F) - valeurs.begin()));
+    }
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/tablecreuse.h"
 
+#include "engine/progression.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -32,7 +34,10 @@ TableCreuse TableCreuse::DepuisColonnes(std::int32_t nbLignes, const std::vector
         throw std::invalid_argument("TableCreuse: column offsets");
     const auto nbGroupes = static_cast<std::int32_t>(debuts.size() - 1);
     std::vector<std::int64_t> lignes(static_cast<std::size_t>(nbLignes) + 1, 0);
+    // Millions of cells, scattered in the second pass: a stop is looked for as they are read.
+    VeilleBoucle veille;
     for (const Cellule &c : cellules) {
+        veille.Avance();
         if (c.colonne < 0 || c.colonne >= nbLignes || c.valeur == 0)
             throw std::invalid_argument("TableCreuse: cells");
         ++lignes[static_cast<std::size_t>(c.colonne) + 1];
@@ -49,6 +54,7 @@ TableCreuse TableCreuse::DepuisColonnes(std::int32_t nbLignes, const std::vector
         if (fin < debut)
             throw std::invalid_argument("TableCreuse: column offsets");
         for (std::int64_t i = debut; i < fin; ++i) {
+            veille.Avance();
             const Cellule &c = cellules[static_cast<std::size_t>(i)];
             const auto ligne = static_cast<std::size_t>(c.colonne);
             std::int64_t &ou = curseur[ligne];

@@ -689,4 +689,68 @@ TEST_F(ChronoTest, EveryPhaseLooksForAStopAndAStopKeepsTheRowsOfBefore)
     EXPECT_EQ(entier.Lignes(), sansVeille.Lignes());
 }
 
+// Per part with repeated segments: the margins (the forms' table turned, the segments counted
+// from their positions) come before the first step and look for a stop as they are made.
+TEST_F(GroupeTest, PerPartWithSegmentsLooksForAStopBeforeItsFirstStepAndAStopKeepsWhatWasBefore)
+{
+    std::mt19937 g(20261212);
+    std::string texte;
+    for (int zone = 0; zone < 60; ++zone) {
+        texte += "<p=v" + std::to_string(zone % 9) + "> ";
+        for (int i = 0; i < 400; ++i)
+            texte += "m" + std::to_string(g() % 3 == 0 ? zone % 9 : g() % 200) + (g() % 7 == 0 ? " . " : " ");
+    }
+    auto corpus = makeBase(texte, ".", "veille");
+    ASSERT_TRUE(corpus);
+    SegRep segments(corpus.get(), {corpus->LocFormDic(".", true)});
+    segments.CalcSegRep(0, 2);
+    ASSERT_GT(segments.NbSegments(), 100);
+    corpus->AssigneSR(&segments);
+    struct Retire {
+        charg1 *corpus;
+        ~Retire()
+        {
+            FixeVeille(nullptr);
+            corpus->AssigneSR(nullptr);
+        }
+    } retire{corpus.get()};
+    Partition parts(corpus.get(), corpus->LocFormDic("p", false));
+    parts.FixeFreqMin(2);
+    parts.FixeSeuil(50);
+    parts.Coche(4, false);
+    parts.Selectionne(1, true);
+    const std::vector<char> selection = parts.CopieSelection();
+    const CalcSpecTot sansVeille(&parts, false, false, PasVeille, nullptr, 1);
+    const auto coefs = [&](const CalcSpecTot &tot) {
+        std::vector<std::int32_t> c;
+        for (std::int32_t e = 0; e <= corpus->NbTotEntites(); ++e)
+            for (std::int32_t k = 0; k < tot.NbPartiesCalculees(); ++k)
+                c.push_back(tot.RetourneSpec(e, k));
+        return c;
+    };
+    const std::vector<std::int32_t> avant = coefs(sansVeille);
+    ASSERT_GT(std::count_if(avant.begin(), avant.end(), [](std::int32_t c) { return c < 0; }), 0);
+
+    FixeVeille(VeilleChrono);
+    for (const unsigned fils : {1u, 4u}) {
+        // Stopped at its first look: no step was made, the earlier columns and the flags stay.
+        pasVeille = regardsVeille = 0;
+        arretVeille = 0;
+        EXPECT_THROW(CalcSpecTot(&parts, false, false, PasVeille, nullptr, fils), CalculInterrompu);
+        EXPECT_EQ(pasVeille, 0) << fils;
+        EXPECT_EQ(parts.CopieSelection(), selection);
+        EXPECT_EQ(coefs(sansVeille), avant);
+        // Run whole: it looks before its first step, and its columns are those of a run without
+        // a watch.
+        pasVeille = regardsVeille = 0;
+        pasAuxRegards.clear();
+        arretVeille = -1;
+        const CalcSpecTot entier(&parts, false, false, PasVeille, nullptr, fils);
+        ASSERT_FALSE(pasAuxRegards.empty());
+        EXPECT_EQ(pasAuxRegards.front(), 0) << fils;
+        EXPECT_EQ(coefs(entier), avant) << fils;
+        EXPECT_EQ(parts.CopieSelection(), selection);
+    }
+}
+
 } // namespace
