@@ -238,10 +238,9 @@ bool PageTFG::Calcule(bool restreindre, std::int32_t seuil, std::int32_t freqMin
         return false;
     }
     // The new computation is complete before the previous one goes.
-    modele_->FixeCalcul(nouveau.get());
+    modele_->FixeCalculEtRemplit(nouveau.get());
     calcul_ = std::move(nouveau);
     etat_.NouveauCalcul(calcul_->NbPartiesCalculees());
-    modele_->RemplitLignes();
     emit calcule();
     return true;
 }

@@ -207,10 +207,12 @@ void ModeleTFG::FixeCalcul(const CalcSpecTot *calcul)
     endResetModel();
 }
 
-void ModeleTFG::RemplitLignes()
+namespace {
+
+std::vector<std::int32_t> ToutesLesLignes(const Partition *partition)
 {
     std::vector<std::int32_t> lignes;
-    const charg1 *base = partition_ ? partition_->Base() : nullptr;
+    const charg1 *base = partition ? partition->Base() : nullptr;
     if (base != nullptr) {
         for (std::int32_t e = 0; e < base->Nbform(); ++e)
             lignes.push_back(e);
@@ -218,7 +220,23 @@ void ModeleTFG::RemplitLignes()
             for (std::int32_t e = base->Nbart() + 1; e <= base->NbTotEntites(); ++e)
                 lignes.push_back(e);
     }
-    FixeLignes(std::move(lignes));
+    return lignes;
+}
+
+} // namespace
+
+void ModeleTFG::RemplitLignes()
+{
+    FixeLignes(ToutesLesLignes(partition_));
+}
+
+void ModeleTFG::FixeCalculEtRemplit(const CalcSpecTot *calcul)
+{
+    std::vector<std::int32_t> lignes = ToutesLesLignes(partition_);
+    beginResetModel();
+    calcul_ = calcul;
+    lignes_ = std::move(lignes);
+    endResetModel();
 }
 
 void ModeleTFG::FixeLignes(std::vector<std::int32_t> lignes)

@@ -77,6 +77,9 @@ public:
     void FixeCalcul(const CalcSpecTot *calcul);
     // Every form in entity order, then every attached segment.
     void RemplitLignes();
+    // A new computation and every row, as FixeCalcul then RemplitLignes, in one reset: the view
+    // sizes its thousands of columns once, not twice.
+    void FixeCalculEtRemplit(const CalcSpecTot *calcul);
     // The rows of a dropped group, in its order.
     void FixeLignes(std::vector<std::int32_t> lignes);
     // Sorts the rows; `partie` is the computed part of the frequency and coefficient orders.

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -314,8 +315,11 @@ TEST_F(TFGBase, PageRunKeepsItsOrdersButNeverAColumnBeyondTheNewComputation)
 
     // A run on the checked parts only (b and c): the table refills in entity order and the kept
     // column (computed part 2) no longer exists.
+    // The grid is reset once, so that it sizes its columns once.
     partition->Coche(0, false);
+    QSignalSpy remises(&m, &QAbstractItemModel::modelReset);
     ASSERT_TRUE(page.Calcule(true, 100, 1));
+    EXPECT_EQ(remises.count(), 1);
     EXPECT_EQ(m.columnCount(), 2);
     EXPECT_EQ(m.Lignes(), (std::vector<std::int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(page.Etat().Colonne(), -1);
