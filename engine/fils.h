@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -13,6 +14,22 @@
 // The number of threads the machine runs at once (at least 1): its cores, or those the program is
 // held to when fewer.
 unsigned FilsMachine();
+
+// Destroys `objet` on a thread of its own, which the caller does not wait for: freeing a large
+// result (millions of blocks) takes a noticeable time on the interface thread. The object must own
+// only memory that no other thread uses. Destroyed at once when the system refuses a thread.
+template <class T>
+void DetruitEnArrierePlan(std::unique_ptr<T> objet)
+{
+    if (!objet)
+        return;
+    T *brut = objet.release();
+    try {
+        std::thread([brut] { delete brut; }).detach();
+    } catch (const std::system_error &) {
+        delete brut;
+    }
+}
 
 class Fils {
 public:

@@ -5,6 +5,7 @@
 
 #include "engine/calcspectot.h"
 #include "engine/charg1.h"
+#include "engine/fils.h"
 #include "engine/partition.h"
 
 #include "services/affichage.h"
@@ -239,7 +240,9 @@ bool PageTFG::Calcule(bool restreindre, std::int32_t seuil, std::int32_t freqMin
     }
     // The new computation is complete before the previous one goes.
     modele_->FixeCalculEtRemplit(nouveau.get());
-    calcul_ = std::move(nouveau);
+    // The earlier result is freed off the interface thread: with thousands of parts, its lists
+    // take a fifth of a second to give back, a pause the user would see once the work is over.
+    DetruitEnArrierePlan(std::exchange(calcul_, std::move(nouveau)));
     etat_.NouveauCalcul(calcul_->NbPartiesCalculees());
     emit calcule();
     return true;
